@@ -1,0 +1,83 @@
+#include "core/Prompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace core {
+
+namespace {
+Prompt*& installed()
+{
+    static Prompt* p = nullptr;
+    return p;
+}
+
+QMessageBox::StandardButton toButton(PromptAnswer a)
+{
+    switch (a) {
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+Prompt& prompt()
+{
+    static MessageBoxPrompt real;
+    return installed() ? *installed() : real;
+}
+
+void setPrompt(Prompt* p) { installed() = p; }
+
+void showInfo(const QString& text, const QString& title)
+{
+    prompt().ask({PromptIcon::Information, PromptButtons::Ok, text, title, PromptAnswer::Ok});
+}
+
+void showWarning(const QString& text, const QString& title)
+{
+    prompt().ask({PromptIcon::Warning, PromptButtons::Ok, text, title, PromptAnswer::Ok});
+}
+
+void showCritical(const QString& text, const QString& title)
+{
+    prompt().ask({PromptIcon::Critical, PromptButtons::Ok, text, title, PromptAnswer::Ok});
+}
+
+bool askYesNo(const QString& text, const QString& title)
+{
+    return prompt().ask({PromptIcon::Question, PromptButtons::YesNo, text, title, PromptAnswer::No})
+        == PromptAnswer::Yes;
+}
+
+PromptAnswer MessageBoxPrompt::ask(const PromptRequest& r)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (r.icon) {
+    case PromptIcon::None: break;
+    case PromptIcon::Information: icon = QMessageBox::Information; break;
+    case PromptIcon::Warning: icon = QMessageBox::Warning; break;
+    case PromptIcon::Critical: icon = QMessageBox::Critical; break;
+    case PromptIcon::Question: icon = QMessageBox::Question; break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (r.buttons) {
+    case PromptButtons::Ok: buttons = QMessageBox::Ok; break;
+    case PromptButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case PromptButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case PromptButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    QMessageBox box(icon, r.title, r.text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(toButton(r.defaultAnswer));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Cancel: return PromptAnswer::Cancel;
+    default: return PromptAnswer::Ok;
+    }
+}
+
+} // namespace core

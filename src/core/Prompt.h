@@ -1,0 +1,46 @@
+#pragma once
+// Every message box and question of the program goes through here. The program installs the
+// real one (QMessageBox); tests install a scripted one that records what was asked and answers.
+#include <QString>
+
+class QWidget;
+
+namespace core {
+
+enum class PromptIcon { None, Information, Warning, Critical, Question };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+struct PromptRequest {
+    PromptIcon icon = PromptIcon::Information;
+    PromptButtons buttons = PromptButtons::Ok;
+    QString text;
+    QString title;
+    PromptAnswer defaultAnswer = PromptAnswer::Ok;
+};
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual PromptAnswer ask(const PromptRequest& request) = 0;
+};
+
+// The prompt in use (the message-box one unless another was installed).
+Prompt& prompt();
+// Installs p (not owned); nullptr restores the message-box prompt.
+void setPrompt(Prompt* p);
+
+// The shapes the program uses.
+void showInfo(const QString& text, const QString& title);
+void showWarning(const QString& text, const QString& title);
+void showCritical(const QString& text, const QString& title);
+// Question icon, Yes and No, No the default; true for Yes.
+bool askYesNo(const QString& text, const QString& title);
+
+// The message-box prompt; parent of the boxes is the active window.
+class MessageBoxPrompt : public Prompt {
+public:
+    PromptAnswer ask(const PromptRequest& request) override;
+};
+
+} // namespace core

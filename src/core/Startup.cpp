@@ -1,0 +1,204 @@
+#include "core/Startup.h"
+
+#include "core/Clock.h"
+#include "core/ConfigFiles.h"
+#include "core/Database.h"
+#include "core/Install.h"
+#include "core/SingleInstance.h"
+#include "core/State.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <ctime>
+
+namespace core {
+
+namespace {
+
+const QStringList kSaeolUploadSites = {"00518", "00519", "00520", "00521", "00522", "00531", "00532", "00533"};
+const QStringList kNeisSites = {"00523", "00524", "00525", "00526", "00527", "00534", "00535", "00536",
+                                "00537", "00538", "00539", "00540", "00542", "00545", "00546"};
+
+bool ensureFolder(const QString& relative)
+{
+    return QDir().mkpath(programPath(relative));
+}
+
+QString templatePath()
+{
+    const QString inFolder = programPath(QStringLiteral("_GenDB.MDB"));
+    if (QFile::exists(inFolder))
+        return inFolder;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("_GenDB.MDB"));
+}
+
+void readConfigAndRewrite()
+{
+    G().gIniComplete = true;
+    ReadConfigIni();
+    if (!G().gIniComplete)
+        WriteConfigIni();
+}
+
+} // namespace
+
+Startup::Startup() = default;
+Startup::~Startup() = default;
+
+bool Startup::fail(const QString& message)
+{
+    error_ = message;
+    return false;
+}
+
+void Startup::setConstants()
+{
+    auto& g = G();
+    g.gTermExtOptions = QStringLiteral("0");
+    g.gErrTrap = true;
+    g.gUiStyle = QStringLiteral("NEW");
+    g.gBackColor = QColor(233, 233, 233);
+}
+
+bool Startup::rotateWorkLog()
+{
+    if (!ensureFolder(QStringLiteral("Log")))
+        return fail(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(programPath("Log")));
+    const QString next = now().date().addMonths(1).toString(QStringLiteral("MM"));
+    const QString file = programPath(QStringLiteral("Log/Log%1.TXT").arg(next));
+    if (QFile::exists(file) && !QFile::remove(file))
+        return fail(QStringLiteral("파일을 지울 수 없습니다: %1").arg(file));
+    return true;
+}
+
+void Startup::setDefaults()
+{
+    auto& g = G();
+    g.gOperatorGrade.clear();
+    g.gOperatorCode.clear();
+    g.gOperatorName.clear();
+    g.gLogOutFlag = 0;
+    g.gServerName = installValue(QStringLiteral("ServerName"), QStringLiteral("localhost"));
+    g.gMainDB = QStringLiteral("TimeGenDB");
+    g.gCommDB = QStringLiteral("TimeAccDB");
+    g.gConnID = QStringLiteral("sa");
+    g.gConnPW = defaultSecret(QStringLiteral("ConnPW"));
+}
+
+void Startup::deriveSiteGroups()
+{
+    auto& g = G();
+    g.gSaeolUpload = false;
+    g.gSaeolSiDo = false;
+    g.gNeisSite = false;
+    const QString& site = g.gSiteCode;
+    if (site == QLatin1String("00451"))
+        ReadFilePathIni();
+    else if (kSaeolUploadSites.contains(site))
+        g.gSaeolUpload = true;
+    else if (kNeisSites.contains(site))
+        g.gNeisSite = true;
+    else if (site == QLatin1String("00529"))
+        g.gSaeolSiDo = true;
+}
+
+void Startup::applySiteTail()
+{
+    auto& g = G();
+    g.gAcceptStatus80 = g.gSiteCode == QLatin1String("00319");
+    if (g.gSiteCode == QLatin1String("00543") || g.gSiteCode == QLatin1String("00544")) {
+        g.gSignalRequest = true;
+        readConfigAndRewrite();
+    } else {
+        g.gSignalRequest = false;
+    }
+}
+
+bool Startup::openLocal()
+{
+    if (!ensureFolder(QStringLiteral("Data")))
+        return fail(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(programPath("Data")));
+    const QString file = programPath(QStringLiteral("Data/GenDB.MDB"));
+    if (!QFile::exists(file)) {
+        const QString tpl = templatePath();
+        if (!QFile::exists(tpl))
+            return fail(QStringLiteral("데이터베이스 원본 파일이 없습니다: %1").arg(tpl));
+        if (!QFile::copy(tpl, file))
+            return fail(QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    }
+    QString err;
+    if (!openLocalDatabase(file, &err))
+        return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
+    deriveSiteGroups();
+    return true;
+}
+
+bool Startup::openServerBranch()
+{
+    const auto& g = G();
+    QString err;
+    if (!openServerDatabase(kMainConnection, {g.gServerName, g.gMainDB, g.gConnID, g.gConnPW}, &err))
+        return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
+    if (!openServerDatabase(kCommConnection, {g.gServerName, g.gCommDB, g.gConnID, g.gConnPW}, &err))
+        return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
+    return true;
+}
+
+bool Startup::openDatabase()
+{
+    const auto& g = G();
+    if (!isServerMode())
+        return openLocal();
+    if (g.gOfficeMode == QLatin1String("Jisa"))
+        return openServerBranch();
+    return true; // head office: the login opens the branch's databases
+}
+
+Startup::Outcome Startup::run()
+{
+    // 1. Constants and the installation values.
+    setConstants();
+    loadInstallation();
+
+    // 2. Second instance: the running one comes to the front, this one ends touching nothing.
+    instance_ = std::make_unique<SingleInstance>(programFolder());
+    if (!instance_->acquire()) {
+        instance_->requestRaise();
+        instance_.reset();
+        return Outcome::SecondInstance;
+    }
+
+    // 3. Work-log rotation.
+    if (!rotateWorkLog())
+        return Outcome::Failed;
+
+    // 4. Defaults; in server mode the connection values come from Config.INI.
+    setDefaults();
+    if (isServerMode())
+        readConfigAndRewrite();
+
+    // 5. Pseudo-random generator.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // 6. Database.
+    if (!openDatabase())
+        return Outcome::Failed;
+
+    // 7. TimeCfg.INI.
+    ReadTimeCfgIni();
+
+    // 8. Image folder.
+    if (!ensureFolder(QStringLiteral("Image"))) {
+        fail(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(programPath("Image")));
+        return Outcome::Failed;
+    }
+
+    // 9, 10. gAcceptStatus80 and the site tail.
+    applySiteTail();
+    return Outcome::Ready;
+}
+
+} // namespace core

@@ -1,0 +1,43 @@
+#pragma once
+// The start-up sequence: runs once before any window exists and leaves the program with a
+// second instance refused, the coming month's work-log file removed, the configuration and
+// connection values set, the database open and current, the settings loaded and the site-group
+// flags derived. Nobody is logged in and no terminal link is open afterwards.
+#include <QString>
+#include <memory>
+
+namespace core {
+
+class SingleInstance;
+
+class Startup {
+public:
+    enum class Outcome { Ready, SecondInstance, Failed };
+
+    Startup();
+    ~Startup();
+
+    Outcome run();
+    // Why start-up failed (shown to the operator before the program ends).
+    const QString& error() const { return error_; }
+    // The single-instance guard of a started program; it must live as long as the program.
+    SingleInstance* instance() const { return instance_.get(); }
+
+    // Steps that tests drive on their own.
+    static void setConstants();
+    bool rotateWorkLog();
+    static void setDefaults();
+    static void deriveSiteGroups();
+    static void applySiteTail();
+
+private:
+    bool fail(const QString& message);
+    bool openDatabase();
+    bool openLocal();
+    bool openServerBranch();
+
+    QString error_;
+    std::unique_ptr<SingleInstance> instance_;
+};
+
+} // namespace core

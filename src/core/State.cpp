@@ -1,0 +1,17 @@
+#include "core/State.h"
+
+namespace core {
+
+namespace {
+ProgramState& instance()
+{
+    static ProgramState s;
+    return s;
+}
+} // namespace
+
+ProgramState& G() { return instance(); }
+
+void resetState() { instance() = ProgramState{}; }
+
+} // namespace core

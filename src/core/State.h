@@ -1,0 +1,91 @@
+#pragma once
+// Program-wide state. The members keep the names the rest of the system knows them by
+// (gSiteCode, gOperatorGrade, ...), so a reader finds every use by name. One object, owned by
+// core; tests reset it per case with resetState().
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace core {
+
+struct ProgramState {
+    // --- Installation values (Install.INI [Install]) ---------------------------------------
+    QString gSiteCode;                 // five-digit site code, "" matches no site variant
+    QString gEditionName = "VORAN";    // "VORAN", "QELM", "WEX", "Orlev_Comp"
+    QString gDBKind = "MDB";           // "SQL" = server databases, anything else = local file
+    QString gOfficeMode = "Jisa";      // "Jisa" branch, "Bonsa" head office
+
+    // --- Values that start-up sets once ----------------------------------------------------
+    QString gTermExtOptions;
+    bool gErrTrap = false;
+    QString gUiStyle;
+    QColor gBackColor;
+
+    // --- Connection values ----------------------------------------------------------------
+    QString gServerName;
+    QString gMainDB;
+    QString gCommDB;
+    QString gConnID;
+    QString gConnPW;
+
+    // --- INI values ---------------------------------------------------------------------
+    bool gIniComplete = false;
+    QString gBannerTime;
+    QString gErpTextFile;
+    QString gCardReadPort;
+    QString gOraServer;
+    QString gOraConnID;
+    QString gOraConnPW;
+    QString gOraCommDisplay;
+    QString gRealCommDisplay;
+    QString gNeisKind;
+    QString gNeisLoadPath;
+    QString gNeisSavePath;
+    QString gSaeolFileName;
+    QString gMariaServer;
+    QString gMariaID;
+    QString gMariaPW;
+
+    // --- Site-group flags and site switches --------------------------------------------------
+    bool gSaeolUpload = false;
+    bool gSaeolSiDo = false;
+    bool gNeisSite = false;
+    bool gAcceptStatus80 = false;
+    bool gSignalRequest = false;
+
+    // --- Program settings (환경자료) ----------------------------------------------------------
+    QString gCompanyName;
+    QString gDBSavePath;
+    int gTimeUnit = 0;
+    int gDeleteAfterRead = 0;
+    int gFingerScanner = 0;
+    QString gBackupPath;
+    int gRosterCondition = 0;
+    int gKeepCorrections = 0;
+    int gEarlyArrival = 0;
+    int gMonthRange = 0;
+    int gUpgradeFlag = 0;
+
+    // --- Logged-in operator ------------------------------------------------------------------
+    QString gOperatorGrade;            // "" while nobody is logged in
+    QString gOperatorCode;
+    QString gOperatorName;
+    int gLogOutFlag = 0;
+
+    // --- Terminal jobs -------------------------------------------------------------------------
+    QString gCurrentTask;              // name of the window that receives shared-link frames
+    QString gPendingJob;
+
+    // --- Hand-over values between windows ------------------------------------------------------
+    QString gResultFromDate;
+    QString gResultToDate;
+    QString gResultCardNo;
+    QString gEventTermCode;
+    QString gRegOpenMode;
+};
+
+ProgramState& G();
+void resetState();
+
+} // namespace core

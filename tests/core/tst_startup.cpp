@@ -1,0 +1,222 @@
+// Start-up on a program folder: folders, template copy, work-log rotation, site switches and
+// the refusal of a second instance.
+#include "core/Database.h"
+#include "core/Install.h"
+#include "core/SingleInstance.h"
+#include "core/Startup.h"
+#include "core/State.h"
+#include "fixtures/TestHome.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace core;
+
+namespace {
+
+QStringList listing(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileInfo().filePath() + "|" + QString::number(it.fileInfo().size()) + "|"
+                + it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+    }
+    out.sort();
+    return out;
+}
+
+void writeTemplate(const fixtures::TestHome& home) { home.write("_GenDB.MDB", QByteArray()); }
+
+} // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartOnEmptyFolder()
+    {
+        fixtures::TestHome home;
+        writeTemplate(home);
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QVERIFY(home.exists("Log"));
+        QVERIFY(home.exists("Image"));
+        QVERIFY(home.exists("Data/GenDB.MDB"));
+        QVERIFY(!home.exists("DATA"));
+        QCOMPARE(home.read("TimeCfg.INI"), QByteArray("[Banner]\r\nBanner Change Time=10\r\n"));
+        QVERIFY(!home.exists("Config.INI")); // only sites 00543 and 00544 write it in local mode
+        QVERIFY(mainConn().isOpen());
+        QVERIFY(!hasCommConn());
+        QCOMPARE(G().gErrTrap, true);
+        QCOMPARE(G().gUiStyle, QString("NEW"));
+        QCOMPARE(G().gBackColor, QColor(233, 233, 233));
+        QCOMPARE(G().gTermExtOptions, QString("0"));
+        QCOMPARE(G().gEditionName, QString("VORAN"));
+        QCOMPARE(G().gDBKind, QString("MDB"));
+        QVERIFY(G().gOperatorGrade.isEmpty());
+    }
+
+    void existingDatabaseNeverReplaced()
+    {
+        fixtures::TestHome home;
+        writeTemplate(home);
+        {
+            QVERIFY(QDir().mkpath(home.file("Data")));
+            QVERIFY(openLocalDatabase(home.file("Data/GenDB.MDB")));
+            QSqlQuery q(mainConn());
+            QVERIFY(q.exec("CREATE TABLE Marker (x INTEGER)"));
+            closeDatabases();
+        }
+        writeTemplate(home);
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QVERIFY(mainConn().tables().contains("Marker"));
+    }
+
+    void missingTemplateFails()
+    {
+        fixtures::TestHome home;
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Failed);
+        QVERIFY(s.error().contains("_GenDB.MDB"));
+    }
+
+    void workLogRotation_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("December") << 12 << "Log01.TXT";
+        QTest::newRow("January") << 1 << "Log02.TXT";
+        QTest::newRow("June") << 6 << "Log07.TXT";
+    }
+    void workLogRotation()
+    {
+        QFETCH(int, month);
+        QFETCH(QString, deleted);
+        fixtures::TestHome home;
+        writeTemplate(home);
+        for (int m = 1; m <= 12; ++m)
+            home.write(QString("Log/Log%1.TXT").arg(m, 2, 10, QLatin1Char('0')), "x");
+        home.write("Log/other.txt", "x");
+        home.setNow(QDateTime(QDate(2026, month, 31 > QDate(2026, month, 1).daysInMonth() ? 28 : 31), QTime(9, 0)));
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        for (int m = 1; m <= 12; ++m) {
+            const QString name = QString("Log%1.TXT").arg(m, 2, 10, QLatin1Char('0'));
+            QCOMPARE(home.exists("Log/" + name), name != deleted);
+        }
+        QVERIFY(home.exists("Log/other.txt"));
+    }
+
+    void siteSwitches_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("dbKind");
+        QTest::addColumn<bool>("saeolUpload");
+        QTest::addColumn<bool>("neis");
+        QTest::addColumn<bool>("saeolSiDo");
+        QTest::addColumn<bool>("signalRequest");
+        QTest::addColumn<bool>("accept80");
+        QTest::newRow("none") << "" << "MDB" << false << false << false << false << false;
+        QTest::newRow("00518 saeol") << "00518" << "MDB" << true << false << false << false << false;
+        QTest::newRow("00522 saeol") << "00522" << "MDB" << true << false << false << false << false;
+        QTest::newRow("00530 between") << "00530" << "MDB" << false << false << false << false << false;
+        QTest::newRow("00532 saeol") << "00532" << "MDB" << true << false << false << false << false;
+        QTest::newRow("00523 neis") << "00523" << "MDB" << false << true << false << false << false;
+        QTest::newRow("00537 neis") << "00537" << "MDB" << false << true << false << false << false;
+        QTest::newRow("00541 not neis") << "00541" << "MDB" << false << false << false << false << false;
+        QTest::newRow("00546 neis") << "00546" << "MDB" << false << true << false << false << false;
+        QTest::newRow("00529 sido") << "00529" << "MDB" << false << false << true << false << false;
+        QTest::newRow("00319 status 80") << "00319" << "MDB" << false << false << false << false << true;
+        QTest::newRow("00543 signal") << "00543" << "MDB" << false << false << false << true << false;
+        QTest::newRow("00544 signal") << "00544" << "MDB" << false << false << false << true << false;
+        QTest::newRow("lower-case sql is local") << "00523" << "sql" << false << true << false << false << false;
+        QTest::newRow("neis on server") << "00523" << "SQL" << false << false << false << false << false;
+        QTest::newRow("00319 on server") << "00319" << "SQL" << false << false << false << false << true;
+    }
+    void siteSwitches()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, dbKind);
+        QFETCH(bool, saeolUpload);
+        QFETCH(bool, neis);
+        QFETCH(bool, saeolSiDo);
+        QFETCH(bool, signalRequest);
+        QFETCH(bool, accept80);
+        fixtures::TestHome home;
+        writeTemplate(home);
+        // Server mode runs as head office here: nothing is opened before a login.
+        home.install(site, "VORAN", dbKind, dbKind == "SQL" ? "Bonsa" : "Jisa");
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QCOMPARE(G().gSaeolUpload, saeolUpload);
+        QCOMPARE(G().gNeisSite, neis);
+        QCOMPARE(G().gSaeolSiDo, saeolSiDo);
+        QCOMPARE(G().gSignalRequest, signalRequest);
+        QCOMPARE(G().gAcceptStatus80, accept80);
+        QCOMPARE(home.exists("Data/GenDB.MDB"), dbKind != "SQL");
+        if (dbKind == "SQL")
+            QVERIFY(!mainConn().isOpen());
+        if (neis && dbKind != "SQL")
+            QVERIFY(home.read("TimeCfg.INI").contains("[NEIS]\r\nKind=1\r\n"));
+    }
+
+    void site00451ReadsFilePath()
+    {
+        fixtures::TestHome home;
+        writeTemplate(home);
+        home.install("00451");
+        home.write("FilePath.INI", "[ERP]\r\nERP Text File=/srv/erp\r\n");
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QCOMPARE(G().gErpTextFile, QString("/srv/erp"));
+        QVERIFY(!G().gSaeolUpload && !G().gNeisSite && !G().gSaeolSiDo);
+        QCOMPARE(home.read("FilePath.INI"), QByteArray("[ERP]\r\nERP Text File=/srv/erp\r\n")); // never written
+    }
+
+    void signalSitesWriteConfigInLocalMode()
+    {
+        fixtures::TestHome home;
+        writeTemplate(home);
+        home.install("00543");
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        const QByteArray f = home.read("Config.INI");
+        QVERIFY(f.startsWith("[DBConn]\r\nServerName="));
+        QVERIFY(f.contains("MainDB=TimeGenDB\r\nCommDB=TimeAccDB\r\nConnID=sa\r\n[Oracle]"));
+        QVERIFY(f.endsWith("[Banner]\r\nBanner Change Time=10\r\n"));
+        QCOMPARE(G().gConnPW, QString("bexqulomvi")); // the file default replaces the start-up one
+    }
+
+    void secondInstanceTouchesNothing()
+    {
+        fixtures::TestHome home;
+        writeTemplate(home);
+        SingleInstance first(home.path());
+        QVERIFY(first.acquire());
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        const QStringList before = listing(home.path());
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CHRONAL3_HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(env);
+        second.start(QString(CHRONAL_BIN_DIR) + "/Chronal3");
+        QVERIFY(second.waitForStarted(10000));
+        QVERIFY(raised.wait(10000));
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(listing(home.path()), before);
+        QVERIFY(!home.exists("Log"));
+    }
+};
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
