@@ -1,11 +1,42 @@
 #include "core/Database.h"
 
 #include "core/State.h"
+#include "core/db/EventLog.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace core {
+
+namespace {
+quint64& generation()
+{
+    static quint64 g = 1;
+    return g;
+}
+
+// Before a connection goes away or changes: nothing may keep statements prepared on it.
+void connectionsChanging()
+{
+    db::releaseEventLog();
+    ++generation();
+}
+
+bool setPragmas(const QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA busy_timeout = 5000"}) {
+        if (!q.exec(QString::fromLatin1(pragma))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+quint64 connectionGeneration() { return generation(); }
 
 QSqlDatabase mainConn() { return QSqlDatabase::database(kMainConnection, false); }
 
@@ -17,6 +48,7 @@ bool isServerMode() { return G().gDBKind == QLatin1String("SQL"); }
 
 bool openLocalDatabase(const QString& file, QString* error)
 {
+    connectionsChanging();
     if (QSqlDatabase::contains(kMainConnection))
         QSqlDatabase::removeDatabase(kMainConnection);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kMainConnection);
@@ -26,7 +58,24 @@ bool openLocalDatabase(const QString& file, QString* error)
             *error = db.lastError().text();
         return false;
     }
+    if (!setPragmas(db, error)) {
+        db.close();
+        return false;
+    }
     return true;
+}
+
+bool checkpointLocalDatabase(QString* error)
+{
+    QSqlDatabase db = mainConn();
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+        return true;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }
 
 bool openServerDatabase(const QString& connectionName, const ServerLogin& login, QString* error)
@@ -61,6 +110,7 @@ bool openServerDatabase(const QString& connectionName, const ServerLogin& login,
         }
     }
     // Opened: it replaces the connection of that name.
+    connectionsChanging();
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     QSqlDatabase::cloneDatabase(trial, connectionName).open();
@@ -70,6 +120,7 @@ bool openServerDatabase(const QString& connectionName, const ServerLogin& login,
 
 void closeDatabases()
 {
+    connectionsChanging();
     for (const QString& name : {kMainConnection, kCommConnection}) {
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();

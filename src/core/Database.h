@@ -15,8 +15,14 @@ QSqlDatabase commConn();
 bool hasCommConn();
 bool isServerMode(); // gDBKind is exactly "SQL"
 
-// Opens the local database file as the main connection.
+// Opens the local database file as the main connection. The file runs with a write-ahead log
+// and synchronous=NORMAL: a committed row is in the operating system's hands when the
+// statement returns, so it survives a crash of the program; a power failure may lose the last
+// commits but never corrupts the file.
 bool openLocalDatabase(const QString& file, QString* error = nullptr);
+// Moves the write-ahead log into the local file, so that a copy of the file alone (a backup)
+// holds every committed row.
+bool checkpointLocalDatabase(QString* error = nullptr);
 
 struct ServerLogin {
     QString server;   // host[:port]
@@ -29,5 +35,9 @@ struct ServerLogin {
 bool openServerDatabase(const QString& connectionName, const ServerLogin& login, QString* error = nullptr);
 
 void closeDatabases();
+
+// Changes whenever a connection is opened, replaced or closed; what is remembered about a
+// database (prepared statements, tables made sure of) holds only within one generation.
+quint64 connectionGeneration();
 
 } // namespace core

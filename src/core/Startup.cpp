@@ -4,8 +4,10 @@
 #include "core/ConfigFiles.h"
 #include "core/Database.h"
 #include "core/Install.h"
+#include "core/Settings.h"
 #include "core/SingleInstance.h"
 #include "core/State.h"
+#include "core/db/Upgrader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,16 +106,43 @@ void Startup::deriveSiteGroups()
         g.gSaeolSiDo = true;
 }
 
-void Startup::applySiteTail()
+bool Startup::applySiteTail(QString* error)
 {
     auto& g = G();
     g.gAcceptStatus80 = g.gSiteCode == QLatin1String("00319");
-    if (g.gSiteCode == QLatin1String("00543") || g.gSiteCode == QLatin1String("00544")) {
+    const bool oracle = g.gSiteCode == QLatin1String("00543");
+    if (oracle || g.gSiteCode == QLatin1String("00544")) {
         g.gSignalRequest = true;
+        // The site's queue or schedule table; a head office has no database open before the login.
+        if (mainConn().isOpen()) {
+            db::Upgrader up(mainConn(), g.gEditionName, isServerMode());
+            if (!(oracle ? up.CreateOracleDataTable() : up.CreateDoorScheduleTable())) {
+                if (error)
+                    *error = up.error();
+                return false;
+            }
+        }
         readConfigAndRewrite();
     } else {
         g.gSignalRequest = false;
     }
+    return true;
+}
+
+bool Startup::runSteps(const std::vector<std::function<bool()>>& steps, const db::Upgrader& up)
+{
+    for (const auto& step : steps)
+        if (!step())
+            return fail(QStringLiteral("데이터베이스를 갱신할 수 없습니다: %1").arg(up.error()));
+    return true;
+}
+
+bool Startup::loadSettings()
+{
+    QString err;
+    if (!LoadSettings(&err))
+        return fail(QStringLiteral("환경자료를 읽을 수 없습니다: %1").arg(err));
+    return true;
 }
 
 bool Startup::openLocal()
@@ -132,8 +161,24 @@ bool Startup::openLocal()
     QString err;
     if (!openLocalDatabase(file, &err))
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
+
+    db::Upgrader up(mainConn(), G().gEditionName, false);
+    // The steps that the settings row depends on, then the settings (the site groups are not
+    // derived yet, so only the named sites' time-unit rule applies), then the rest.
+    if (!runSteps({[&] { return up.UpgradeTermInfoColumns(); }, [&] { return up.UpgradeEnvBackupPath(); },
+                   [&] { return up.UpgradeTermCfgColumns(); }, [&] { return up.UpgradeTermCfgLastReserve(); },
+                   [&] { return up.CreateAttendEditTable(); }, [&] { return up.UpgradeEnvEarlyStart(); }},
+                  up))
+        return false;
+    if (!loadSettings())
+        return false;
     deriveSiteGroups();
-    return true;
+    return runSteps({[&] { return up.CreateLogDataTable(); }, [&] { return up.UpgradeAttendColumns(); },
+                     [&] { return up.UpgradeWorkTimeColumns(); }, [&] { return up.UpgradeUserRetireColumns(); },
+                     [&] { return up.CreateCfgDataTable(); }, [&] { return up.CreateTermCheckTable(); },
+                     [&] { return up.CreateRetireeTable(); }, [&] { return up.CreateReportTempTable(); },
+                     [&] { return up.CreateIndexes(); }},
+                    up);
 }
 
 bool Startup::openServerBranch()
@@ -144,7 +189,19 @@ bool Startup::openServerBranch()
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
     if (!openServerDatabase(kCommConnection, {g.gServerName, g.gCommDB, g.gConnID, g.gConnPW}, &err))
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
-    return true;
+
+    // The monthly log tables of this month and the next three; the main database holds the full
+    // schema already, so its upgrade steps change nothing here (the event index excepted, which
+    // a database prepared by an older script may lack).
+    db::Upgrader comm(commConn(), g.gEditionName, true);
+    db::Upgrader up(mainConn(), g.gEditionName, true);
+    if (!runSteps({[&] { return comm.CreateMonthlyTables(now().date()); }}, comm))
+        return false;
+    if (!runSteps({[&] { return up.UpgradeTermInfoColumns(); }, [&] { return up.UpgradeEnvBackupPath(); },
+                   [&] { return up.UpgradeTermCfgColumns(); }, [&] { return up.CreateIndexes(); }},
+                  up))
+        return false;
+    return loadSettings();
 }
 
 bool Startup::openDatabase()
@@ -197,7 +254,11 @@ Startup::Outcome Startup::run()
     }
 
     // 9, 10. gAcceptStatus80 and the site tail.
-    applySiteTail();
+    QString err;
+    if (!applySiteTail(&err)) {
+        fail(QStringLiteral("데이터베이스를 갱신할 수 없습니다: %1").arg(err));
+        return Outcome::Failed;
+    }
     return Outcome::Ready;
 }
 

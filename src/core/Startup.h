@@ -4,11 +4,16 @@
 // connection values set, the database open and current, the settings loaded and the site-group
 // flags derived. Nobody is logged in and no terminal link is open afterwards.
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace core {
 
 class SingleInstance;
+namespace db {
+class Upgrader;
+}
 
 class Startup {
 public:
@@ -28,13 +33,16 @@ public:
     bool rotateWorkLog();
     static void setDefaults();
     static void deriveSiteGroups();
-    static void applySiteTail();
+    // gAcceptStatus80, gSignalRequest and the site's own table; false when that table cannot be made.
+    static bool applySiteTail(QString* error = nullptr);
 
 private:
     bool fail(const QString& message);
     bool openDatabase();
     bool openLocal();
     bool openServerBranch();
+    bool runSteps(const std::vector<std::function<bool()>>& steps, const db::Upgrader& up);
+    bool loadSettings();
 
     QString error_;
     std::unique_ptr<SingleInstance> instance_;

@@ -5,6 +5,7 @@
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 #include "core/State.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
 
 #include <QDirIterator>
@@ -31,7 +32,7 @@ QStringList listing(const QString& folder)
     return out;
 }
 
-void writeTemplate(const fixtures::TestHome& home) { home.write("_GenDB.MDB", QByteArray()); }
+void writeTemplate(const fixtures::TestHome& home) { fixtures::installTemplate(home); }
 
 } // namespace
 
@@ -66,8 +67,7 @@ private slots:
         fixtures::TestHome home;
         writeTemplate(home);
         {
-            QVERIFY(QDir().mkpath(home.file("Data")));
-            QVERIFY(openLocalDatabase(home.file("Data/GenDB.MDB")));
+            QVERIFY(fixtures::openLocalDatabase(home, core::db::Stage::Template));
             QSqlQuery q(mainConn());
             QVERIFY(q.exec("CREATE TABLE Marker (x INTEGER)"));
             closeDatabases();

@@ -1,0 +1,15 @@
+#pragma once
+// The program settings: the first row of 환경자료 copied into the program-wide settings
+// (gCompanyName ... gUpgradeFlag of core/State.h). On a database whose 환경자료 is empty the
+// row is seeded first, by edition, with a first department and position, so that a new
+// installation works at once.
+#include <QString>
+
+namespace core {
+
+// Needs an open main connection. Reads gEditionName, gSiteCode and the site-group flags as
+// they stand. Returns false with *error set when the row cannot be read or seeded (a missing
+// table or column, a Null where a value is required): the caller decides what follows.
+bool LoadSettings(QString* error = nullptr);
+
+} // namespace core

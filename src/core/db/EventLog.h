@@ -1,0 +1,42 @@
+#pragma once
+// The event log's insert path: every punch or signal read from a terminal goes into 신호누적
+// unless the same event (date, time, signal code and card; the terminal is not compared) is
+// there already. The duplicate test runs on the table's index, so the cost of an insert does not
+// grow with the log.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+namespace core::db {
+
+struct SignalEvent {
+    QString date;       // "yyyy-MM-dd"
+    QString time;       // "HH:mm:ss"
+    QString termCode;
+    QString signalCode; // two hexadecimal digits
+    QString signalText;
+    QString cardNo;     // eight hexadecimal digits
+    QString userName;
+};
+
+enum class EventInsert { Inserted, Duplicate, Failed };
+
+// The two statements prepared once on one connection.
+class EventLog {
+public:
+    explicit EventLog(const QSqlDatabase& db);
+    EventInsert insert(const SignalEvent& e, QString* error = nullptr);
+
+private:
+    QSqlQuery find_;
+    QSqlQuery insert_;
+    bool prepared_ = false;
+    QString prepareError_;
+};
+
+// The same on the main connection, with the statements kept prepared while it stays open.
+EventInsert insertSignalEvent(const SignalEvent& e, QString* error = nullptr);
+// Drops those statements (the connections are about to close or change).
+void releaseEventLog();
+
+} // namespace core::db

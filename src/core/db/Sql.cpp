@@ -1,0 +1,63 @@
+#include "core/db/Sql.h"
+
+#include <QSqlError>
+
+namespace core::db {
+
+namespace {
+QString errorText(const QSqlError& e)
+{
+    const QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("database error") : t;
+}
+} // namespace
+
+bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values, QString* error)
+{
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok && error)
+        *error = errorText(q.lastError());
+    return ok;
+}
+
+bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
+{
+    if (!db.isOpen()) {
+        if (error)
+            *error = QStringLiteral("database not open");
+        return false;
+    }
+    QSqlQuery q(db);
+    return exec(q, sql, values, error);
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { started_ = db_.isOpen() && db_.transaction(); }
+
+Transaction::~Transaction()
+{
+    if (started_ && !done_)
+        db_.rollback();
+}
+
+bool Transaction::commit(QString* error)
+{
+    if (!started_) {
+        if (error)
+            *error = errorText(db_.lastError());
+        return false;
+    }
+    done_ = true;
+    if (db_.commit())
+        return true;
+    if (error)
+        *error = errorText(db_.lastError());
+    db_.rollback();
+    return false;
+}
+
+} // namespace core::db
