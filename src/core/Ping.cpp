@@ -202,20 +202,33 @@ private:
         reply.dataPointer = 0;
     }
 
-    quint32 readDatagram(PingReply& reply)
-    {
+    // One message with its address and control data (answer, or with MSG_ERRQUEUE an error).
+    struct Message {
         unsigned char buffer[2048];
-        alignas(cmsghdr) char control[256];
+        alignas(cmsghdr) char control[512];
         sockaddr_in from{};
         iovec iov{buffer, sizeof buffer};
         msghdr msg{};
-        msg.msg_name = &from;
-        msg.msg_namelen = sizeof from;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        const ssize_t n = ::recvmsg(fd_, &msg, 0);
+
+        ssize_t receive(int fd, int flags)
+        {
+            msg.msg_name = &from;
+            msg.msg_namelen = sizeof from;
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            return ::recvmsg(fd, &msg, flags);
+        }
+    };
+
+    quint32 readDatagram(PingReply& reply)
+    {
+        Message m;
+        const ssize_t n = m.receive(fd_, 0);
+        msghdr& msg = m.msg;
+        const unsigned char* buffer = m.buffer;
+        const sockaddr_in& from = m.from;
         if (n < ssize_t(sizeof(icmphdr)))
             return kNothingYet;
         const auto* h = reinterpret_cast<const icmphdr*>(buffer);
@@ -239,19 +252,10 @@ private:
 
     quint32 readError(PingReply& reply)
     {
-        unsigned char buffer[512];
-        alignas(cmsghdr) char control[512];
-        sockaddr_in to{};
-        iovec iov{buffer, sizeof buffer};
-        msghdr msg{};
-        msg.msg_name = &to;
-        msg.msg_namelen = sizeof to;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        if (::recvmsg(fd_, &msg, MSG_ERRQUEUE) < 0)
+        Message m;
+        if (m.receive(fd_, MSG_ERRQUEUE) < 0)
             return kNothingYet;
+        msghdr& msg = m.msg;
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
                 continue;
