@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
 
 namespace core::xlsx {
 
@@ -248,8 +249,12 @@ Sheet::CellData& Sheet::at(int row, int column)
     if (rows_.size() < size_t(row))
         rows_.resize(size_t(row));
     auto& cells = rows_[size_t(row) - 1].cells;
-    if (cells.size() < size_t(column))
+    if (cells.size() < size_t(column)) {
+        // A new row mostly gets as many cells as the row above: room for them at once.
+        if (cells.empty() && row > 1)
+            cells.reserve(std::max(size_t(column), rows_[size_t(row) - 2].cells.size()));
         cells.resize(size_t(column));
+    }
     return cells[size_t(column) - 1];
 }
 
@@ -359,9 +364,22 @@ void Sheet::putText(int row, int column, const QString& text)
             kept.chop(1);
     }
     c.kind = Kind::Text;
-    c.text = texts_.size();
-    texts_ += kept.toStdString();
-    texts_ += '\0';
+    c.text = texts_.add(kept.toUtf8());
+}
+
+quint64 Sheet::TextStore::add(const QByteArray& utf8)
+{
+    // A cell's text (kMaxTextLength UTF-16 units, three bytes each at most) fits in a block.
+    static_assert(kMaxTextLength * 3 + 1 <= kBlock);
+    const size_t size = size_t(utf8.size()) + 1;
+    if (used_ + size > kBlock) {
+        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        used_ = 0;
+    }
+    const quint64 handle = quint64(blocks_.size() - 1) << 32 | used_;
+    std::memcpy(blocks_.back().get() + used_, utf8.constData(), size);
+    used_ += size;
+    return handle;
 }
 
 void Sheet::putNumber(int row, int column, double number)

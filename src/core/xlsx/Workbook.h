@@ -203,7 +203,7 @@ public:
     struct CellData {
         union {
             double number;
-            quint64 text; // offset in the sheet's text store
+            quint64 text; // handle in the sheet's text store
         };
         quint32 style = 0;
         Kind kind = Kind::Empty;
@@ -214,7 +214,7 @@ public:
         double height = -1;
     };
     const std::vector<RowData>& rows() const { return rows_; }
-    const char* textAt(quint64 offset) const { return texts_.data() + offset; }
+    const char* textAt(quint64 handle) const { return texts_.at(handle); }
     const std::vector<double>& columnWidths() const { return widths_; }
     BookData* book() const { return book_; }
     // Sets one cell's text, number or style directly (the reader's way in).
@@ -238,7 +238,19 @@ private:
     BookData* book_;
     QString name_;
     std::vector<RowData> rows_;
-    std::string texts_;
+    // The cells' texts, UTF-8 and NUL-terminated, in blocks that never move: no copy of the
+    // texts written so far when the store grows.
+    class TextStore {
+    public:
+        quint64 add(const QByteArray& utf8);
+        const char* at(quint64 handle) const { return blocks_[handle >> 32].get() + (handle & 0xffffffffu); }
+
+    private:
+        static constexpr size_t kBlock = 1 << 20;
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        size_t used_ = kBlock; // of the last block
+    };
+    TextStore texts_;
     std::vector<double> widths_;
     std::vector<CellRange> merges_;
     PageSetup page_;
