@@ -7,6 +7,7 @@
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
+#include "fixtures/WorkbookChecks.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -61,12 +62,7 @@ QString exportTerminals(const QString& orientation = "세로", const QString& ti
                            "12||25||12||12||30", "C@||L@||C@||C@", orientation, 97, 1, "0||1||2||3");
 }
 
-QString sides(const Sheet& sheet, const QString& cell)
-{
-    const CellRange at = parseRange(cell);
-    const Style s = sheet.style(at.row1, at.col1);
-    return QString("%1 %2 %3 %4").arg(int(s.left.line)).arg(int(s.right.line)).arg(int(s.top.line)).arg(int(s.bottom.line));
-}
+using fixtures::borderSides;
 
 QString text(const Sheet& sheet, const QString& cell)
 {
@@ -158,16 +154,16 @@ private slots:
 
         // The frame: thin outside, hairlines inside, a double line under the captions
         // (L R T B: 0 none, 1 thin, 6 double, 7 hairline).
-        QCOMPARE(sides(s, "A1"), QString("1 7 1 6"));
-        QCOMPARE(sides(s, "C1"), QString("0 7 1 6"));
-        QCOMPARE(sides(s, "E1"), QString("0 1 1 6"));
-        QCOMPARE(sides(s, "A2"), QString("1 0 0 7"));
-        QCOMPARE(sides(s, "C2"), QString("7 0 0 7"));
-        QCOMPARE(sides(s, "E2"), QString("7 1 0 7"));
-        QCOMPARE(sides(s, "A3"), QString("1 0 0 1"));
-        QCOMPARE(sides(s, "E3"), QString("7 1 0 1"));
-        QCOMPARE(sides(s, "F2"), QString("0 0 0 0"));
-        QCOMPARE(sides(s, "A4"), QString("0 0 0 0"));
+        QCOMPARE(borderSides(s, "A1"), QString("1 7 1 6"));
+        QCOMPARE(borderSides(s, "C1"), QString("0 7 1 6"));
+        QCOMPARE(borderSides(s, "E1"), QString("0 1 1 6"));
+        QCOMPARE(borderSides(s, "A2"), QString("1 0 0 7"));
+        QCOMPARE(borderSides(s, "C2"), QString("7 0 0 7"));
+        QCOMPARE(borderSides(s, "E2"), QString("7 1 0 7"));
+        QCOMPARE(borderSides(s, "A3"), QString("1 0 0 1"));
+        QCOMPARE(borderSides(s, "E3"), QString("7 1 0 1"));
+        QCOMPARE(borderSides(s, "F2"), QString("0 0 0 0"));
+        QCOMPARE(borderSides(s, "A4"), QString("0 0 0 0"));
 
         const PageSetup& p = s.pageSetup();
         QCOMPARE(p.centerHeader, QString("&\"굴림체\"&20&B단말기관리"));
@@ -218,9 +214,9 @@ private slots:
         QCOMPARE(s.lastRow(), 1);
         QCOMPARE(text(s, "E1"), QString("e"));
         // The caption row keeps its own look.
-        QCOMPARE(sides(s, "A1"), QString("1 7 1 6"));
+        QCOMPARE(borderSides(s, "A1"), QString("1 7 1 6"));
         QVERIFY(s.style(1, 1).bold);
-        QCOMPARE(sides(s, "A2"), QString("0 0 0 0"));
+        QCOMPARE(borderSides(s, "A2"), QString("0 0 0 0"));
         QVERIFY(list.prompt.asked.isEmpty());
     }
 
@@ -332,7 +328,7 @@ private slots:
         QCOMPARE(s.lastRow(), records + 1);
         QCOMPARE(s.value(records + 1, 1), QVariant(QString("00009C40")));
         QCOMPARE(s.value(records + 1, 2), QVariant(400000.0));
-        QCOMPARE(sides(s, cellName(records + 1, 2)), QString("7 1 0 1"));
+        QCOMPARE(borderSides(s, cellName(records + 1, 2)), QString("7 1 0 1"));
     }
 
     void noExcelFolderStopsBeforeTheQuery()

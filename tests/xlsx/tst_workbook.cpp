@@ -9,6 +9,7 @@
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
+#include "fixtures/WorkbookChecks.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,12 +33,7 @@ Workbook roundTrip(const Workbook& book)
     return std::move(*read);
 }
 
-// The borders of one cell as "L R T B" line numbers (0 none, 1 thin, 6 double, 7 hair).
-QString sides(const Sheet& sheet, int row, int column)
-{
-    const Style s = sheet.style(row, column);
-    return QString("%1 %2 %3 %4").arg(int(s.left.line)).arg(int(s.right.line)).arg(int(s.top.line)).arg(int(s.bottom.line));
-}
+using fixtures::borderSides;
 
 } // namespace
 
@@ -197,11 +193,11 @@ private slots:
         QStringList got;
         for (int column = 2; column <= 4; ++column)
             for (int row = 2; row <= 4; ++row)
-                got << sides(read.sheet(1), row, column);
+                got << borderSides(read.sheet(1), row, column);
         QCOMPARE(got, cells);
         // Nothing around the block is touched.
         for (const auto& [row, column] : {std::pair{1, 2}, {5, 3}, {3, 1}, {3, 5}})
-            QCOMPARE(sides(read.sheet(1), row, column), QString("0 0 0 0"));
+            QCOMPARE(borderSides(read.sheet(1), row, column), QString("0 0 0 0"));
     }
 
     void borderCodesOfReportCode_data()
@@ -226,8 +222,8 @@ private slots:
         Workbook book;
         Range block = book.sheet(1).range("B2:C3");
         weight ? setBorderWeight(block, index, weight) : setBorderLineStyle(block, index, 9);
-        QCOMPARE(sides(book.sheet(1), 2, 2), b2);
-        QCOMPARE(sides(book.sheet(1), 3, 3), c3);
+        QCOMPARE(borderSides(book.sheet(1), 2, 2), b2);
+        QCOMPARE(borderSides(book.sheet(1), 3, 3), c3);
     }
 
     void alignmentCodesOfReportCode_data()
