@@ -233,7 +233,6 @@ private:
     // Clamps whole rows and columns to the used cells.
     CellRange usable(const CellRange& r) const;
     template <class Change> void restyle(const CellRange& r, const Change& change, quint64 key);
-    void putValue(CellData& cell, const QVariant& value);
 
     BookData* book_;
     QString name_;
