@@ -142,6 +142,7 @@ private slots:
         QVERIFY(s.range("B2").setFontStyle("굵은 기울임꼴"));
         QVERIFY(!s.range("C3").setFontStyle("Gras")); // unknown: nothing changes
         QVERIFY(s.range("C2").setFontStyle("보통"));
+        s.range("B2").setBorder(Borders::EdgeBottom, Line::Medium, QColor(0, 0, 255));
         const Workbook read = roundTrip(book);
         const Sheet& r = read.sheet(1);
         const Style b2 = r.style(2, 2);
@@ -154,6 +155,9 @@ private slots:
         QCOMPARE(b2.vertical, VAlign::Center);
         QVERIFY(b2.wrap);
         QCOMPARE(b2.numberFormat, QString("@"));
+        QCOMPARE(b2.bottom.line, Line::Medium);
+        QCOMPARE(b2.bottom.color & 0xffffff, QRgb(0x0000ff));
+        QCOMPARE(b2.top.line, Line::None);
         QVERIFY(r.style(3, 3).bold && !r.style(3, 3).italic);
         QVERIFY(!r.style(2, 3).bold && !r.style(2, 3).italic);
         // Cells outside the range keep the default format.

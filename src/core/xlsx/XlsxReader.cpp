@@ -271,6 +271,10 @@ private:
             } else if (section == QLatin1String("borders")) {
                 if (name == QLatin1String("border")) {
                     borders.emplace_back();
+                    side.clear();
+                } else if (name == QLatin1String("diagonal") || name == QLatin1String("vertical")
+                           || name == QLatin1String("horizontal")) {
+                    side.clear(); // lines the model does not hold
                 } else if (!borders.empty()
                            && (name == QLatin1String("left") || name == QLatin1String("right") || name == QLatin1String("top")
                                || name == QLatin1String("bottom"))) {
