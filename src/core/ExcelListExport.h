@@ -29,8 +29,9 @@ struct ListQuery {
 // kind and link, with the port or address in the extra column), "사용자관리" (department and
 // position names), "근무편성관리" (the card's user name).
 //
-// Returns the path of the workbook written, empty when none was (the operator has then seen
-// "엑셀을 실행할 수 없습니다.").
+// Returns the path of the workbook written, empty when none was. When the workbook cannot be
+// written or opened the operator sees "엑셀을 실행할 수 없습니다.". A list longer than a sheet
+// (1,048,575 records) ends with the sheet's last row.
 QString ExcelListExport(const ListQuery& query, int columnCount, const QString& captions, const QString& widths,
                         const QString& formats, const QString& orientation, int zoom, int extraColumn,
                         const QString& fields);
