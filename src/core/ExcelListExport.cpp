@@ -1,0 +1,287 @@
+#include "core/ExcelListExport.h"
+
+#include "core/Database.h"
+#include "core/Logs.h"
+#include "core/State.h"
+#include "core/Text.h"
+#include "core/xlsx/ReportStyles.h"
+#include "core/xlsx/ShowWorkbook.h"
+#include "core/xlsx/Workbook.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace core {
+
+namespace {
+
+using namespace core::xlsx;
+
+const QString kObject = QStringLiteral("mFunc");
+const QString kProcedure = QStringLiteral("ExcelListExport");
+
+// The list has columns A to Z only.
+constexpr int kLastListColumn = 26;
+
+// The hourglass while the list is written, when there is a screen to show it on.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            set_ = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (set_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool set_ = false;
+};
+
+// A whole number, stored as a number or as its digits.
+std::optional<qint64> codeOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok || d != double(qint64(d)))
+        return std::nullopt;
+    return qint64(d);
+}
+
+// Names by code, looked up once per code and list.
+class NameLookup {
+public:
+    explicit NameLookup(const char* sql) : sql_(QString::fromUtf8(sql)) {}
+
+    QString operator()(const QVariant& code)
+    {
+        const QString key = code.toString();
+        const auto it = names_.constFind(key);
+        if (it != names_.constEnd())
+            return it.value();
+        QString name;
+        QSqlQuery q(mainConn());
+        q.setForwardOnly(true);
+        if (q.prepare(sql_)) {
+            q.addBindValue(key);
+            if (q.exec() && q.next())
+                name = q.value(0).toString().trimmed();
+        }
+        if (q.lastError().isValid())
+            WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        names_.insert(key, name);
+        return name;
+    }
+
+private:
+    QString sql_;
+    QHash<QString, QString> names_;
+};
+
+// The cell values that the four titles give in place of the stored codes.
+class TitleRules {
+public:
+    explicit TitleRules(const QString& title) : title_(title) {}
+
+    // The value of list column k, and the text of the row's extra column where the rule gives
+    // one.
+    QVariant value(int k, const QSqlQuery& q, const QVariant& v, std::optional<QString>& extra)
+    {
+        if (title_ == QStringLiteral("사용자코드관리") && k == 2) {
+            switch (codeOf(v).value_or(-1)) {
+            case 0: return QStringLiteral("관리자");
+            case 1: return QStringLiteral("사용자1");
+            case 2: return QStringLiteral("사용자2");
+            default: return v;
+            }
+        }
+        if (title_ == QStringLiteral("단말기관리") && k == 2) {
+            switch (codeOf(v).value_or(-1)) {
+            case 0: return QStringLiteral("TRM-2700S");
+            case 1: return QStringLiteral("TRM-2700E");
+            case 2: return QStringLiteral("TRM-2700F");
+            case 3: return G().gEditionName == QStringLiteral("QELM") ? QStringLiteral("Q800") : QStringLiteral("VORAN KX1");
+            default: return v;
+            }
+        }
+        if (title_ == QStringLiteral("단말기관리") && k == 3) {
+            // The serial port, IP address and IP port are the query's columns 4, 5 and 6.
+            switch (codeOf(v).value_or(-1)) {
+            case 0:
+                extra = QStringLiteral("COM Port : ") + q.value(4).toString();
+                return QStringLiteral("RS-232C");
+            case 1:
+            case 2:
+                extra = q.value(5).toString().trimmed() + QStringLiteral(" (") + q.value(6).toString().trimmed()
+                      + QLatin1Char(')');
+                return codeOf(v) == 1 ? QStringLiteral("Client") : QStringLiteral("Server");
+            default: return v;
+            }
+        }
+        if (title_ == QStringLiteral("사용자관리") && k == 2)
+            return v.toString() + QStringLiteral(" [") + departments_(v) + QLatin1Char(']');
+        if (title_ == QStringLiteral("사용자관리") && k == 3)
+            return v.toString() + QStringLiteral(" [") + positions_(v) + QLatin1Char(']');
+        if (title_ == QStringLiteral("근무편성관리") && k == 0)
+            return v.toString() + QStringLiteral(" (") + MidAnsi(users_(v) + QString(20, QLatin1Char(' ')), 1, 20)
+                 + QLatin1Char(')');
+        return v;
+    }
+
+private:
+    QString title_;
+    NameLookup departments_{"Select 부서명 From 부서코드 Where 부서코드 = ? Order By 부서코드"};
+    NameLookup positions_{"Select 직책명 From 직책코드 Where 직책코드 = ? Order By 직책코드"};
+    NameLookup users_{"Select 사용자명 From 사용자관리 Where 카드번호 = ? Order By 카드번호"};
+};
+
+struct ColumnFormat {
+    HAlign alignment = HAlign::Left;
+    QString numberFormat;
+};
+
+ColumnFormat columnFormat(const QString& field)
+{
+    ColumnFormat f;
+    if (field.startsWith(QLatin1Char('C')))
+        f.alignment = HAlign::Center;
+    else if (field.startsWith(QLatin1Char('R')))
+        f.alignment = HAlign::Right;
+    f.numberFormat = field.mid(1).trimmed();
+    return f;
+}
+
+std::optional<double> numberField(const QString& list, int n)
+{
+    bool ok = false;
+    const double value = GetField(list, n).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
+QString ExcelListExport(const ListQuery& query, int columnCount, const QString& captions, const QString& widths,
+                        const QString& formats, const QString& orientation, int zoom, int extraColumn,
+                        const QString& fields)
+{
+    // Without a place to put the workbook there is nothing to do.
+    if (excelFolder().isEmpty()) {
+        WriteErrLog(kObject, kProcedure, 0, QStringLiteral("the Excel folder cannot be created"));
+        showCannotRunExcel();
+        return QString();
+    }
+    WaitCursor hourglass;
+
+    QSqlQuery q(mainConn());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool opened = q.prepare(query.sql);
+    if (opened) {
+        for (const QVariant& v : query.values)
+            q.addBindValue(v);
+        opened = q.exec();
+    }
+    if (!opened)
+        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+    const int queryColumnCount = opened ? q.record().count() : 0;
+
+    Workbook book;
+    Sheet& sheet = book.sheet(1);
+    const int c = std::min(columnCount, kLastListColumn);
+    const int lastColumn = std::min(columnCount + (extraColumn == 1 ? 1 : 0), kLastListColumn);
+
+    // Caption row and column widths.
+    const auto caption = [&](int column, int field) {
+        sheet.cell(1, column).setValue(GetField(captions, field));
+        if (const auto w = numberField(widths, column))
+            sheet.cell(1, column).setColumnWidth(*w * 0.8);
+    };
+    for (int k = 0; k < c; ++k)
+        caption(k + 1, k + 2);
+    if (extraColumn == 1 && columnCount < kLastListColumn)
+        caption(columnCount + 1, columnCount + 2);
+    sheet.range(QStringLiteral("1:1")).setRowHeight(20);
+    if (lastColumn >= 1)
+        setCaptionRowStyle(sheet.range(1, 1, 1, lastColumn));
+
+    // Records, in the query's order, from row 2.
+    std::vector<ColumnFormat> columnFormats;
+    std::vector<int> queryColumns;
+    for (int k = 0; k < c; ++k) {
+        columnFormats.push_back(columnFormat(GetField(formats, k + 1)));
+        bool ok = false;
+        const int n = GetField(fields, k + 1).trimmed().toInt(&ok);
+        queryColumns.push_back(ok ? n : -1);
+    }
+    const QString title = GetField(captions, 1);
+    TitleRules rules(title);
+    int records = 0;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    while (opened && q.next()) {
+        // The window stays responsive while a long list is written.
+        if (sinceEvents.elapsed() >= 20) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        if (records == kMaxRows - 1) {
+            WriteErrLog(kObject, kProcedure, 0,
+                        QStringLiteral("%1: the sheet is full after %2 records").arg(title).arg(records));
+            break;
+        }
+        const int row = records + 2;
+        std::optional<QString> extra;
+        for (int k = 0; k < c; ++k) {
+            Range cell = sheet.cell(row, k + 1);
+            cell.setHorizontalAlignment(columnFormats[size_t(k)].alignment);
+            if (!columnFormats[size_t(k)].numberFormat.isEmpty())
+                cell.setNumberFormat(columnFormats[size_t(k)].numberFormat);
+            const int n = queryColumns[size_t(k)];
+            if (n < 0 || n >= queryColumnCount)
+                continue;
+            cell.setValue(rules.value(k, q, q.value(n), extra));
+        }
+        if (extra && columnCount < kLastListColumn)
+            sheet.cell(row, columnCount + 1).setValue(*extra);
+        ++records;
+    }
+    if (q.lastError().isValid() && opened)
+        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+
+    // The data rows' frame; an empty list keeps its caption row as it is.
+    if (records > 0 && lastColumn >= 1)
+        setDataBlockStyle(sheet.range(2, 1, records + 1, lastColumn));
+    sheet.select(QStringLiteral("A1"));
+
+    PageSetup& page = sheet.pageSetup();
+    page.centerHeader = titleHeader(title);
+    page.centerFooter = pageNumberFooter();
+    page.leftFooter = printTimeFooter();
+    page.rightFooter = companyFooter(G().gCompanyName);
+    page.setPrintTitleRows(QStringLiteral("$1:$1"));
+    page.setPrintTitleColumns(QStringLiteral("$A:$A"));
+    page.centerHorizontally = true;
+    page.orientation = orientation == QStringLiteral("세로") ? Orientation::Portrait : Orientation::Landscape;
+    page.setScale(zoom);
+
+    return showWorkbook(book, title, kObject, kProcedure);
+}
+
+} // namespace core
