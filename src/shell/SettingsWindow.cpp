@@ -2,6 +2,7 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "shell/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Widgets.h"
 #include "shell/frmZMain.h"
@@ -240,7 +241,7 @@ void SettingsWindow::SScmdButton_Click(int index)
         if (frmZMain* home = frmZMain::current())
             home->restartBannerTimer();
         return;
-    case 1: close(); return;
+    case 1: closeHostedWindow(this); return;
     case 2: ProgramSettings::backup(); return;
     default: return;
     }

@@ -6,7 +6,10 @@
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
 #include "shell/CardImport.h"
+#include "shell/MDIMain.h"
 #include "shell/frmImport.h"
+
+#include <QMdiArea>
 
 #include <QPointer>
 #include <QProgressBar>
@@ -194,18 +197,23 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
-    void windowNamesAMissingFile()
+    void windowNamesAMissingFileAndLeavesNoFrame()
     {
         fixtures::TestHome home;
         fixtures::ScriptedPrompt prompt;
         dashtest::openDatabase(home);
+        shell::MDIMain main;
         core::G().gOperatorGrade = "0";
-        frmImport w;
-        w.tmrStart_Timer();
-        w.tmrEnd_Timer();
+        auto* w = qobject_cast<frmImport*>(core::ShowChildForm("frmImport"));
+        QVERIFY(w);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 2);
+        w->tmrStart_Timer();
+        w->tmrEnd_Timer();
         QCOMPARE(prompt.asked.size(), 1);
         QVERIFY(prompt.lastText().contains("UserCardData.Dat"));
         QCOMPARE(prompt.asked.last().icon, core::PromptIcon::Critical);
+        QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 1); // only the dashboard
+        QTRY_VERIFY(!core::IsFormLoaded("frmImport"));
     }
 };
 
