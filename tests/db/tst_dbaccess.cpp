@@ -193,6 +193,11 @@ private slots:
         QTest::newRow("not trimmed") << "GetTermInfo" << "A01 " << "";
         QTest::newRow("reserve 3") << "GetTermReserve3" << "A01" << "A01||220303";
         QTest::newRow("no reserve 3") << "GetTermReserve3" << "Z99" << "";
+        QTest::newRow("reserve 3, quoted code") << "GetTermReserve3" << "O'K" << "O'K||2'0303";
+        QTest::newRow("device, quoted code") << "GetTermDeviceNo" << "O'K" << "9";
+        QTest::newRow("signal time, quoted code") << "GetTermSigTime" << "O'K" << "4";
+        QTest::newRow("fingerprints, quoted card") << "GetFNGCount" << "O'CARD" << "1";
+        QTest::newRow("user, quoted card") << "GetCardUserName" << "O'CARD" << "'김'";
         QTest::newRow("device number") << "GetTermDeviceNo" << "A01" << "7";
         QTest::newRow("no device") << "GetTermDeviceNo" << "Z99" << "0";
         QTest::newRow("signal time") << "GetTermSigTime" << "A01" << "3";
@@ -219,7 +224,10 @@ private slots:
         QVERIFY(run("INSERT INTO 단말기정보 VALUES ('A01', '본관  ', 3, 1, 1, '192.168.0.10', 3000, 1)"));
         QVERIFY(run("INSERT INTO 단말기정보 VALUES (?, ?, 0, 0, 1, ' ', 0, 0)", {"O'K", "작가's 방"}));
         QVERIFY(run("INSERT INTO 단말기환경 (단말기코드, 기기번호, 신호처리시간, 예약3) VALUES ('A01', 7, 3, '220303')"));
+        QVERIFY(run("INSERT INTO 단말기환경 (단말기코드, 기기번호, 신호처리시간, 예약3) VALUES (?, 9, 4, ?)", {"O'K", "2'0303"}));
         QVERIFY(run("INSERT INTO 사용자관리 (카드번호, 사용자명) VALUES ('0000ABCD', ?)", {"O'Brien  "}));
+        QVERIFY(run("INSERT INTO 사용자관리 (카드번호, 사용자명) VALUES (?, ?)", {"O'CARD", "'김' "}));
+        QVERIFY(run("INSERT INTO 지문정보 (카드번호, 지문순번, 지문정보) VALUES (?, 1, 'AB')", {"O'CARD"}));
         QVERIFY(run("INSERT INTO 부서코드 VALUES (?, ?)", {"0'1", "R&D's "}));
         QVERIFY(run("INSERT INTO 직책코드 VALUES ('001', ?)", {"'사원'"}));
         for (int finger = 1; finger <= 3; ++finger)
