@@ -2,6 +2,7 @@
 // assembly, the byte-family replies and the finder packet, checked against the byte vectors
 // the terminals speak.
 #include "proto/Hex.h"
+#include "proto/Samples.h"
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiConfigBlock.h"
@@ -55,12 +56,7 @@ QByteArray finderSettingsWriteForDevice3()
 // A 29-byte event reply: record type 0x80, signal 0x01, 2025-12-31 23:59:07, card 0012AB34.
 RealTimeEventFrame sampleEvent(Byte sequence)
 {
-    StoredEventRecord r;
-    r.recordType = 0x80;
-    r.signalCode = 0x01;
-    r.clock = BcdClock::from({2025, 12, 31, 23, 59, 7});
-    r.card = 0x0012AB34;
-    return RealTimeEventFrame{1, 1, r, sequence};
+    return RealTimeEventFrame{1, 1, samples::event(0x0012AB34), sequence};
 }
 
 // A reply of `size` bytes with this command byte, its bytes 3 and 7 as given, and a good CRC.
