@@ -4,6 +4,7 @@
 #include "core/ConfigFiles.h"
 #include "core/Database.h"
 #include "core/Install.h"
+#include "core/Passwords.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
 #include "core/State.h"
@@ -243,6 +244,7 @@ Startup::Outcome Startup::run()
     // 6. Database.
     if (!openDatabase())
         return Outcome::Failed;
+    hashStoredPasswords(mainConn()); // passwords an older database keeps in the clear
 
     // 7. TimeCfg.INI.
     ReadTimeCfgIni();

@@ -72,6 +72,9 @@ struct ProgramState {
     QString gOperatorCode;
     QString gOperatorName;
     int gLogOutFlag = 0;
+    // Head office: one entry per branch, "name||main catalog||comm catalog" padded to 50, 20
+    // and 20 CP949 bytes; empty until a list has been read.
+    QStringList gBranchList;
 
     // --- Terminal jobs -------------------------------------------------------------------------
     QString gCurrentTask;              // name of the window that receives shared-link frames

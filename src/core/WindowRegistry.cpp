@@ -75,6 +75,19 @@ void trackWindow(QWidget* window)
     reg().loaded.append(window);
 }
 
+QWidget* createWindow(const QString& name)
+{
+    const auto it = reg().factories.constFind(name);
+    if (it == reg().factories.constEnd())
+        return nullptr;
+    QWidget* w = (*it)();
+    if (!w)
+        return nullptr;
+    w->setObjectName(name);
+    trackWindow(w);
+    return w;
+}
+
 QWidget* ShowChildForm(const QString& name)
 {
     if (G().gOperatorGrade.isEmpty())
@@ -90,15 +103,10 @@ QWidget* ShowChildForm(const QString& name)
         }
         return w;
     }
-    const auto it = reg().factories.constFind(name);
-    if (it == reg().factories.constEnd())
-        return nullptr;
-    QWidget* w = (*it)();
+    QWidget* w = createWindow(name);
     if (!w)
         return nullptr;
-    w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    trackWindow(w);
     if (reg().host)
         reg().host->showChild(w);
     else

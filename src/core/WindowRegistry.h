@@ -37,6 +37,10 @@ QWidget* ShowChildForm(const QString& name);
 bool IsFormLoaded(const QString& name);
 // The loaded window of that name, or nullptr.
 QWidget* loadedWindow(const QString& name);
+// Makes the registered window of that name without showing it and counts it as loaded, whether
+// or not an operator is logged in (the main window's home dashboard); nullptr when none is
+// registered.
+QWidget* createWindow(const QString& name);
 // Every loaded child window.
 QList<QWidget*> loadedWindows();
 // Counts a window made outside ShowChildForm (a window opened by another) as loaded.

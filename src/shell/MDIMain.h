@@ -1,30 +1,92 @@
 #pragma once
-// The main window: an MDI area that holds every child window of the program.
+// The main window: the MDI area that holds every child window, the menu bar and toolbar of the
+// edition, the status bar with its clock, and the home dashboard. Its decisions live in
+// Menus, MainWindowLogic and Session; this class binds them to widgets.
 #include "core/WindowRegistry.h"
+#include "shell/Menus.h"
+#include "shell/Session.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QTimer>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QTcpServer;
+class QToolBar;
 
 namespace shell {
 
-class MDIMain : public QMainWindow, public core::WindowHost {
+class MDIMain : public QMainWindow, public core::WindowHost, public MenuTarget, public SessionView {
     Q_OBJECT
 public:
     explicit MDIMain(QWidget* parent = nullptr);
     ~MDIMain() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
+    Session& session() { return session_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    // A menu, menu item or toolbar button by its name ("mnu코드", "mnu근태관리", "Toolbar(8)").
+    QAction* item(const QString& name) const { return items_.value(name); }
+    // The home dashboard, when one is registered.
+    QWidget* home() const { return home_; }
 
+    // Status-bar panels 1 to 5 (1 the concentrator notice, 5 the clock).
+    QString statusPanelText(int panel) const;
+    void setStatusPanelText(int panel, const QString& text);
+
+    // What a menu item (by name) or a toolbar button (by caption) does.
+    void runAction(const QString& trigger);
+    // The toolbar's button click, by the button's present caption.
+    void toolbarClicked(int index);
+
+    // core::WindowHost
     void showChild(QWidget* window) override;
     void bringToFront(QWidget* window) override;
+
+    // MenuTarget
+    void setItemVisible(const QString& name, bool visible) override;
+    void setItemEnabled(const QString& name, bool enabled) override;
+
+    // SessionView
+    void setCaption(const QString& caption) override;
+    void User_MenuSetting(const QString& state) override;
+    void showLoggedIn() override;
+    void showLoggedOut() override;
+    void stopHoldingPort() override;
+    void closeChildWindows(bool includingHome) override;
+    bool askFirstAdministrator() override;
+    void runLoginDialog() override;
 
 public slots:
     // A second start of the program asked for this window.
     void bringProgramToFront();
+    // The one-second tick: the clock of status-bar panel 5.
+    void onClockTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void showHome();
+    void applyFixedSize();
+
+    Session session_;
     QMdiArea* mdi_;
+    QToolBar* toolbar_ = nullptr;
+    QHash<QString, QAction*> items_;
+    QLabel* panels_[5] = {};
+    QLabel* notice_ = nullptr;
+    QWidget* home_ = nullptr;
+    QTcpServer* holder_ = nullptr;
+    QTimer clock_;
+    bool centred_ = false;
 };
 
 } // namespace shell

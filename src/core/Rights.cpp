@@ -1,0 +1,28 @@
+#include "core/Rights.h"
+
+#include "core/Prompt.h"
+#include "core/State.h"
+
+namespace core {
+
+bool mayAct(Need need)
+{
+    const QString& grade = G().gOperatorGrade;
+    if (grade == QLatin1String("0"))
+        return true;
+    if (need == Need::Admin)
+        return false;
+    // Any grade other than the administrator's and the looking user's "2" works; "2" and
+    // nobody logged in do not.
+    return !grade.isEmpty() && grade != QLatin1String("2");
+}
+
+bool requireRight(Need need)
+{
+    if (mayAct(need))
+        return true;
+    showCritical(kRightsText, kRightsTitle);
+    return false;
+}
+
+} // namespace core

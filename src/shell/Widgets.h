@@ -1,0 +1,47 @@
+#pragma once
+// Small widgets the shell's windows share.
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace shell {
+
+// A modal dialog with a fixed border, a title and a close box, without minimise and maximise.
+void makeFixedDialog(QDialog* dialog);
+
+// Site "00544" keeps every window at the top-left corner: called whenever a window is
+// activated, it moves the window (or the MDI frame that holds it) to (0, 0) at that site.
+void keepAtTopLeftOnSite(QWidget* window);
+
+// A text field that selects its whole text when it gets the focus, so typing replaces it.
+class SelectAllLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// A command button of the program's editor windows: its text turns bold while it has the focus
+// or the pointer, and only a release of the left mouse button inside it acts (clicked); Enter
+// and Space change nothing.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void updateLook();
+    bool hovered_ = false;
+};
+
+} // namespace shell
