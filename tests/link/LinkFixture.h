@@ -136,6 +136,14 @@ public:
     std::unique_ptr<links::LinkSet> set;
 };
 
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
 // A byte-family frame with its CRC (low byte first) after these bytes.
 inline QByteArray withCrc(QByteArray bytes)
 {

@@ -14,17 +14,10 @@
 #include <QTcpSocket>
 
 using linktest::LinkCase;
+using linktest::bytes;
 using linktest::withCrc;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QString code(int i) { return core::GetField(core::G().gLinkTermInfo.value(i), 1).trimmed(); }
 
@@ -60,6 +53,15 @@ proto::StoredEventRecord eventRecord(quint32 card, int signal = 0x01, int type =
     r.clock = proto::BcdClock::from({2025, 3, 7, 8, 5, 9});
     r.card = card;
     return r;
+}
+
+// Terminal A0001 of the register on a client link to t; true once the link is up and the
+// terminal's version known.
+bool linkUp(LinkCase& c, ClientTerminal& t)
+{
+    c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port(), t.sim.terminal().device());
+    c.set->FindTermKX1_Socket();
+    return QTest::qWaitFor([] { return core::G().gLinkVersion.value(0) == QLatin1String("1.05"); }, 5000);
 }
 
 // Runs the poll timer of link i up to its next request (5 ticks after the last data).
@@ -233,9 +235,7 @@ private slots:
     {
         LinkCase c;
         ClientTerminal t;
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
 
         for (int round = 0; round < 12; ++round) {
             tickToRequest(*c.set, 0);
@@ -384,11 +384,9 @@ private slots:
         if (replyDevice != 1)
             t.sim.terminal().faults().deviceOverride = proto::Byte(replyDevice);
         t.sim.terminal().queueEvent(eventRecord(0x1234ABCD), proto::Byte(5));
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
         if (registered)
             c.registerCard("A0001", "1234ABCD", "홍길동");
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
 
         tickToRequest(*c.set, 0);
         QTRY_COMPARE(c.logLines("Signal||42").size(), 1);
@@ -415,14 +413,49 @@ private slots:
         QVERIFY(core::G().gSignalRequest);
     }
 
+    void site00543QueuesCheckInsAndOuts_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("queued");
+        QTest::newRow("check-in") << true << 0x01 << 1 << 1;
+        QTest::newRow("check-out") << true << 0x02 << 1 << 1;
+        QTest::newRow("another signal") << true << 0x03 << 1 << 0;
+        QTest::newRow("unregistered card") << false << 0x01 << 0 << 0;
+    }
+    void site00543QueuesCheckInsAndOuts()
+    {
+        QFETCH(bool, registered);
+        QFETCH(int, signal);
+        QFETCH(int, rows);
+        QFETCH(int, queued);
+        LinkCase c("00543");
+        ClientTerminal t;
+        t.sim.terminal().queueEvent(eventRecord(0x1234ABCD, signal), proto::Byte(5));
+        if (registered)
+            c.registerCard("A0001", "1234ABCD", "홍길동");
+        QVERIFY(linkUp(c, t));
+
+        tickToRequest(*c.set, 0);
+        QTRY_COMPARE(t.sim.terminal().acknowledgedEvents(), std::size_t(1));
+        QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 신호누적"), rows);
+        QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM OracleData"), queued);
+        if (queued) {
+            QSqlQuery q(core::mainConn());
+            QVERIFY(q.exec("SELECT CardNO, EventDate, EventTime, EventMode FROM OracleData") && q.next());
+            QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}),
+                     QStringList({"1234ABCD", "2025-03-07", "08:05:09", QString("0%1").arg(signal)}));
+        }
+        QCOMPARE(c.logLines("미등록 사용자").size(), registered ? 0 : 1);
+    }
+
     void aRepeatedEventIsStoredOnce()
     {
         LinkCase c("00544");
         ClientTerminal t;
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
         c.registerCard("A0001", "1234ABCD", "홍길동");
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
 
         // The same event with the same sequence byte, then with another one.
         const proto::Byte sequences[] = {5, 5, 6};
@@ -439,11 +472,9 @@ private slots:
     {
         LinkCase c("00544");
         ClientTerminal t;
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
         c.registerCard("A0001", "1234ABCD", "홍길동");
         t.sim.terminal().queueEvent(eventRecord(0x1234ABCD), proto::Byte(9));
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
 
         LinkCase::exec("CREATE TRIGGER refuse BEFORE INSERT ON 신호누적 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         tickToRequest(*c.set, 0);
@@ -489,9 +520,7 @@ private slots:
         LinkCase c;
         c.home.setNow(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
         ClientTerminal t(2);
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port(), 2);
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
 
         c.set->Remote_Start(command, "A0001");
         QTRY_COMPARE(t.requests.size(), 2);
@@ -554,11 +583,9 @@ private slots:
         QFETCH(QString, title);
         LinkCase c;
         ClientTerminal t;
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
         c.addTerminal("T0001", 0, 1, "127.0.0.1", t.port());
         c.addTerminal("B0001", 4, 1, "127.0.0.1", t.port());
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
         core::G().gOperatorGrade = grade;
 
         c.set->Remote_Start("DOOR", code);
@@ -574,9 +601,7 @@ private slots:
     {
         LinkCase c;
         ClientTerminal t;
-        c.addTerminal("A0001", 3, 1, "127.0.0.1", t.port());
-        c.set->FindTermKX1_Socket();
-        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        QVERIFY(linkUp(c, t));
         linktest::ReceiverRecorder events;
         links::router().registerReceiver("frmEvent", &events);
         links::router().claim("frmEvent", "A0001");
