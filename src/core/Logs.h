@@ -4,9 +4,15 @@
 //
 //   WriteWorkLog   what the program and its operators did: a LogData row, a row of the home
 //                  dashboard's list (flag non-zero) and a line of Log/Log<MM>.TXT (always)
-//   WriteCommLog   every frame and job exchanged with a terminal
-//   WriteErrLog    a failure trapped by an operation, which then goes on
+//   WriteCommLog   every frame and job exchanged with a terminal: a row of the month's
+//                  수신누적 ("Rcv") or 송신누적 table (server mode), a work-log entry otherwise
+//   WriteErrLog    a failure trapped by an operation, which then goes on: two beeps and, in
+//                  server mode, a row of the month's ErrLog table
 //   WriteLogInOut  operator logins and logouts (server mode)
+//
+// Every value is bound and every text cut to its column's width in CP949 bytes, so a quote or a
+// long text never loses an entry. A monthly table missing for the month of a write (a program
+// that runs on past the months made at start-up) is made at that month's first write.
 #include <QString>
 
 namespace core {

@@ -308,9 +308,13 @@ const Column* Table::column(const QString& n) const
 QVector<Column> Table::firstColumns() const
 {
     QVector<Column> out;
-    for (const Column& c : columns)
-        if (c.addedBy.isEmpty())
-            out.append(c);
+    for (Column c : columns) {
+        if (!c.addedBy.isEmpty())
+            continue;
+        if (c.firstWidth > 0)
+            c.width = c.firstWidth;
+        out.append(c);
+    }
     return out;
 }
 

@@ -68,7 +68,7 @@ struct Table {
     QVector<Index> indexes;
 
     const Column* column(const QString& name) const;
-    // Columns of the table as first made (without those an upgrade adds).
+    // Columns of the table as first made: without those an upgrade adds, at their first widths.
     QVector<Column> firstColumns() const;
     // Columns that the step adds.
     QVector<Column> columnsAddedBy(const QString& step) const;

@@ -1,5 +1,6 @@
 #include "core/db/Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace core::db {
@@ -14,14 +15,23 @@ QString errorText(const QSqlError& e)
 
 bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values, QString* error)
 {
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ok = q.exec();
+    bool ok = false;
+    if (values.isEmpty()) {
+        // Nothing to bind (DDL, catalogue questions): the server is not asked to prepare it,
+        // which PostgreSQL refuses for DDL.
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
     }
-    if (!ok && error)
-        *error = errorText(q.lastError());
+    if (!ok && error) {
+        const QSqlError e = q.lastError().isValid() || !q.driver() ? q.lastError() : q.driver()->lastError();
+        *error = errorText(e);
+    }
     return ok;
 }
 

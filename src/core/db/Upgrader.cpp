@@ -126,7 +126,7 @@ bool Upgrader::UpgradeEnvBackupPath()
     QVector<Column> cols = table(kEnv).columnsAddedBy(QStringLiteral("UpgradeEnvBackupPath"));
     // 근태편성조건 starts at 2 ("always the default rule") in the two editions that work so.
     for (Column& c : cols)
-        if (c.name == QLatin1String("근태편성조건") && twoValueEdition())
+        if (c.name == QStringLiteral("근태편성조건") && twoValueEdition())
             c.defaultValue = c.fill = 2;
     return inTransaction([&] { return addMissingColumns(kEnv, cols); });
 }
@@ -168,7 +168,7 @@ bool Upgrader::UpgradeEnvDateRange()
 {
     QVector<Column> cols;
     for (const Column& c : table(kEnv).columnsAddedBy(QStringLiteral("UpgradeEnvEarlyStart")))
-        if (c.name != QLatin1String("조기출근설정"))
+        if (c.name != QStringLiteral("조기출근설정"))
             cols.append(c);
     return inTransaction([&] { return addMissingColumns(kEnv, cols); });
 }
