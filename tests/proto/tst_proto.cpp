@@ -174,6 +174,15 @@ private slots:
         QVERIFY(crcOk(view(frame), highFirst ? CrcOrder::HighFirst : CrcOrder::LowFirst));
     }
 
+    void hexDumps()
+    {
+        // The communication log's form: upper-case digits without separators.
+        const Bytes reply = VersionReply{1, 0x0A, 0x10, {0x21, 0x03, 0x15}, 'S'}.build();
+        QCOMPARE(QString::fromStdString(hexDump(reply)).left(14), QString("420167000A1021"));
+        QCOMPARE(QString::fromStdString(hexDump(reply, " ")).left(8), QString("42 01 67"));
+        QCOMPARE(QString::fromStdString(hexNoLead(0x0A) + "|" + hexNoLead(0x1A) + "|" + hex2(0x0A)), QString("A|1A|0A"));
+    }
+
     void bcdClock_data()
     {
         QTest::addColumn<QByteArray>("bytes");

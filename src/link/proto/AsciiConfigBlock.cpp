@@ -267,7 +267,8 @@ DecodedConfig decodeConfigReply(ByteView frame)
             if (b == 0)
                 break; // the text ends at its first zero character
             if (b >= 0x80) {
-                // A two-byte character; its second byte is taken even from the next field.
+                // A two-byte character; its second byte is taken even from the next field. A
+                // lead byte whose second byte is missing or zero ends the text.
                 const std::size_t second = first + a + 1;
                 if (!has(second) || frame[second] == 0)
                     break;
