@@ -97,6 +97,7 @@ void MDIMain::buildMenus()
     addSet(editionMenus());
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("ctFormfx1"));
+    notice_->setContentsMargins(0, 0, 8, 0);
     menuBar()->setCornerWidget(notice_, Qt::TopRightCorner);
 }
 
