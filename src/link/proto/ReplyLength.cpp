@@ -1,0 +1,146 @@
+#include "link/proto/ReplyLength.h"
+
+#include "link/proto/AsciiCommands.h"
+#include "link/proto/ByteCommands.h"
+#include "link/proto/Frames.h"
+
+#include <string_view>
+
+namespace proto {
+
+namespace {
+
+enum class Step { Arrival, Completion };
+
+// Table lengths that do not depend on the reply's content; 0 for the commands that need a rule.
+std::size_t fixedLength(Byte command)
+{
+    switch (command) {
+    case cmd::kPoll: return 9;
+    case cmd::kConfigRead: return 405;
+    case cmd::kConfigWrite: return 6;
+    case cmd::kClockRead: return 11;
+    case cmd::kClockSet: return 6;
+    case cmd::kDoor: return 6;
+    case cmd::kCounts: return 45;
+    case cmd::kVersion: return 12;
+    case 0x68: return 6;
+    case cmd::kUserFormat: return 6;
+    case cmd::kUserReadOne: return 31;
+    case cmd::kUserReadPage: return 449;
+    case cmd::kUserWriteOne: return 10;
+    case cmd::kUserWritePage: return 10;
+    case cmd::kEventErase: return 6;
+    case cmd::kEventReadOne: return 31;
+    case cmd::kEventReadPage: return 449;
+    case cmd::kFingerErase: return 6;
+    case 0x92: return 10;
+    case 0x94: return 11;
+    case 0x95: return 10;
+    case cmd::kSignalRequest:
+    case cmd::kFingerRead: return 0;
+    default: return kUnlistedReplyLength;
+    }
+}
+
+std::optional<std::size_t> fingerReadLength(char fingerModule)
+{
+    switch (fingerModule) {
+    case 'S': return 394;
+    case 'D': return 490;
+    case 'N': return 410;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::size_t> lookUp(ByteView frame, char fingerModule, Step step)
+{
+    if (frame.size() < 3)
+        return std::nullopt;
+    // At arrival a byte that is not there yet leaves the length open; at completion the frame
+    // has ended and a byte it does not reach reads as 0.
+    auto byteAt = [&](std::size_t i) -> std::optional<Byte> {
+        if (i < frame.size())
+            return frame[i];
+        if (step == Step::Completion)
+            return Byte{0};
+        return std::nullopt;
+    };
+    const Byte command = frame[2];
+    switch (command) {
+    case cmd::kSignalRequest: {
+        const auto flag = byteAt(3);
+        if (!flag)
+            return std::nullopt;
+        return *flag != 0 ? RealTimeEventFrame::kSize : RealTimeEventFrame::kEmptySize;
+    }
+    case cmd::kFingerRead: {
+        const auto mark = byteAt(7);
+        if (!mark)
+            return std::nullopt;
+        if (*mark == 0)
+            return 11;
+        return fingerReadLength(fingerModule);
+    }
+    case cmd::kUserReadOne:
+    case cmd::kUserReadPage:
+    case cmd::kEventReadOne:
+    case cmd::kEventReadPage:
+        if (step == Step::Completion && byteAt(7) == kErrorAnswerMark)
+            return kErrorAnswerLength;
+        return fixedLength(command);
+    default:
+        return fixedLength(command);
+    }
+}
+
+} // namespace
+
+std::optional<std::size_t> ReplyLengthTable::arrival(ByteView received, char fingerModule)
+{
+    if (received.empty() || received[0] != ByteCommandFrame::kReply)
+        return std::nullopt;
+    return lookUp(received, fingerModule, Step::Arrival);
+}
+
+std::optional<std::size_t> ReplyLengthTable::completion(ByteView frame, char fingerModule)
+{
+    return lookUp(frame, fingerModule, Step::Completion);
+}
+
+bool ReplyLengthTable::completedFrameOk(ByteView frame, char fingerModule)
+{
+    if (frame.size() < ByteCommandFrame::kShortest)
+        return false;
+    const auto length = completion(frame, fingerModule);
+    if (length && frame.size() < *length)
+        return false;
+    return ByteCommandFrame::crcOk(frame);
+}
+
+std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
+{
+    if (received.size() < 3 || received[0] != ByteCommandFrame::kRequest)
+        return std::nullopt;
+    switch (received[2]) {
+    case cmd::kPoll:
+    case cmd::kVersion:
+    case cmd::kSignalRequest: return ByteCommandFrame::kShortest;
+    case cmd::kSignalAck: return SignalAck::kSize;
+    case cmd::kClockSet: return ClockSetFrame::kSize;
+    case cmd::kDoor: return DoorFrame::kSize;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::size_t> RequestLengthTable::asciiFamily(ByteView received)
+{
+    const std::string name = AsciiCommandFrame::name(received);
+    if (name.empty())
+        return std::nullopt;
+    if (const auto length = ascii::requestLength(name))
+        return length;
+    return std::nullopt;
+}
+
+} // namespace proto

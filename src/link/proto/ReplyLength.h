@@ -1,0 +1,53 @@
+#pragma once
+// Expected total lengths of frames, CRC included, by which a link tells that a frame has fully
+// arrived. A frame without an expected length ends only when the link has been quiet.
+#include "link/proto/Bytes.h"
+
+#include <optional>
+
+namespace proto {
+
+// A link collects at most this many bytes for one frame.
+inline constexpr std::size_t kReceiveCapacity = 500;
+// The length the reply table gives a command byte it does not list: more than a receive buffer
+// holds, so such a reply ends only by quiet time.
+inline constexpr std::size_t kUnlistedReplyLength = 1000;
+// The error answer of a terminal to a user or event read: 10 bytes with byte 7 = 3.
+inline constexpr std::size_t kErrorAnswerLength = 10;
+inline constexpr Byte kErrorAnswerMark = 3;
+
+// Byte-family replies ("B", device, command byte, ...), by their command byte (byte 2).
+// `fingerModule` is the fingerprint-module letter that a terminal last reported ("S", "D",
+// "N"); it sizes the fingerprint read reply 0x93.
+struct ReplyLengthTable {
+    // At the arrival of data: nothing when byte 0 is not "B", when fewer than three bytes are
+    // there, when a byte the rule reads (3 for 0x87, 7 for 0x93) has not arrived yet, or for a
+    // 0x93 reply under a module letter other than S, D and N. The 10-byte error answer is not
+    // known here; it ends by quiet time.
+    static std::optional<std::size_t> arrival(ByteView received, char fingerModule);
+
+    // At the completion step of a networked link, once the frame has ended: by byte 2 whatever
+    // byte 0 holds, and 10 for the user and event reads (0x72, 0x73, 0x82, 0x83) whose byte 7
+    // is 3. A byte the frame does not reach reads as 0. Nothing for a frame shorter than three
+    // bytes and for 0x93 under an unknown module letter.
+    static std::optional<std::size_t> completion(ByteView frame, char fingerModule);
+
+    // The CRC check of a completed byte-family reply: the frame must be as long as its
+    // completion length and carry a good CRC (low byte first). A frame shorter than five bytes
+    // fails; a frame without a completion length, or longer than it, is checked over the bytes
+    // received, so that nothing is read outside the frame.
+    static bool completedFrameOk(ByteView frame, char fingerModule);
+};
+
+// Requests as a terminal receives them, for the simulated terminal: the lengths of the
+// commands it knows; every other request ends by quiet time.
+struct RequestLengthTable {
+    // "A", device, command byte: poll 0x51, version 0x67 and signal request 0x87 are 5 bytes,
+    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25.
+    static std::optional<std::size_t> byteFamily(ByteView received);
+    // By the six letters: "NET_ON", "NET_XX", "NET_PG" 9; "CFG_RD", "APP_VR", "RTC_RD" 8;
+    // "RTC_WR" 14; "CFG_WR" 258.
+    static std::optional<std::size_t> asciiFamily(ByteView received);
+};
+
+} // namespace proto
