@@ -56,6 +56,5 @@ bool updateClientDue(const QString& executableName);
 // written.
 bool prepareUpdateClient();
 
-inline const QString kConfirmationText = QStringLiteral("작업이 정상처리되었습니다.");
 
 } // namespace shell

@@ -6,6 +6,8 @@
 #include "shell/DashboardButtons.h"
 #include "shell/DashboardPictures.h"
 #include "shell/InfoWindows.h"
+#include "shell/MDIMain.h"
+#include "link/LinkSet.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/TerminalTree.h"
 #include "shell/frmZMenu.h"
@@ -77,11 +79,16 @@ frmZMain::frmZMain(QWidget* parent)
           VersionNotesWindow notes(this);
           notes.exec();
       }),
+      remoteStart_([this](const QString& command, const QString& termCode) {
+          if (auto* main = qobject_cast<MDIMain*>(window()))
+              main->linkSet()->Remote_Start(command, termCode);
+      }),
       executableName_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
 {
     setObjectName(QStringLiteral("frmZMain"));
     instance() = this;
     core::setWorkLogListener(this);
+    links::setDashboardHooks(this);
 
     strip_->setObjectName(QStringLiteral("C1Elastic2"));
     left_->setObjectName(QStringLiteral("C1Main_11"));
@@ -152,7 +159,7 @@ frmZMain::frmZMain(QWidget* parent)
     place(banner_, {210, 1590, 10875, 6090});
 
     msg_->setObjectName(QStringLiteral("C1LabelMsg"));
-    msg_->setText(kConfirmationText);
+    msg_->setText(links::kRemoteDoneText);
     msg_->setFont(gulimche(10, true));
     msg_->setAlignment(Qt::AlignCenter);
     msg_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -175,6 +182,8 @@ frmZMain::frmZMain(QWidget* parent)
 
 frmZMain::~frmZMain()
 {
+    if (links::dashboardHooks() == this)
+        links::setDashboardHooks(nullptr);
     core::setWorkLogListener(nullptr);
     if (instance() == this)
         instance() = nullptr;
@@ -320,9 +329,10 @@ void frmZMain::startMsgEnd()
     tmrMsgEnd_->start();
 }
 
-void frmZMain::showConfirmation(const QString& text)
+void frmZMain::showRemoteReply(const QString& text, bool accepted)
 {
     msg_->setText(text);
+    msg_->setStyleSheet(accepted ? QString() : QStringLiteral("color: rgb(255, 0, 0);"));
     msg_->show();
     msg_->raise();
     startMsgEnd();
@@ -332,7 +342,7 @@ void frmZMain::tmrMsgEnd_Timer()
 {
     tmrMsgEnd_->stop();
     msg_->hide();
-    core::G().gCurrentTask.clear();
+    links::EndRemoteCommand();
 }
 
 void frmZMain::tmrUpgrade_Timer()

@@ -6,6 +6,7 @@
 // the rotating banner. Controls are placed in twips of the design size and scale with the
 // window.
 #include "core/Logs.h"
+#include "link/LinkHooks.h"
 #include "shell/Dashboard.h"
 #include "shell/Session.h"
 #include "shell/TerminalMenu.h"
@@ -28,7 +29,7 @@ class DashButton;
 class TerminalTree;
 class frmZMenu;
 
-class frmZMain : public QWidget, public core::WorkLogListener, public HomeView {
+class frmZMain : public QWidget, public core::WorkLogListener, public HomeView, public links::DashboardHooks {
     Q_OBJECT
 public:
     explicit frmZMain(QWidget* parent = nullptr);
@@ -44,19 +45,19 @@ public:
     // --- Services other parts of the program call ----------------------------------------
     void WorkDataInsert(const QString& date, const QString& time, const QString& workText) override;
     void GroupSetting();
-    void GroupSetting_Connect(const QString& termCode, bool connected);
-    // After a remote door or clock command was sent: the owner of the links is released one
-    // second later.
-    void startMsgEnd();
-    // The terminal confirmed the command: the message shows for one second.
-    void showConfirmation(const QString& text = kConfirmationText);
+    // The link layer's calls (links::DashboardHooks): a terminal's lamp; after a remote door or
+    // clock command was sent, the hold on its link ends one second later; the terminal's answer
+    // shows for one second.
+    void GroupSetting_Connect(const QString& termCode, bool connected) override;
+    void startMsgEnd() override;
+    void showRemoteReply(const QString& text, bool accepted) override;
     // The settings were saved: the banner interval follows gBannerTime.
     void restartBannerTimer();
     // Login and logout switch the buttons and the last-login labels (HomeView).
     void showLoggedIn(const LastLogin& last) override;
     void showLoggedOut() override;
     void setLoggedIn(bool loggedIn);
-    // Sends a remote command (Remote_Start of the link layer).
+    // Sends a remote command (Remote_Start of the main window's links unless replaced).
     void setRemoteStart(TerminalMenu::RemoteStart remoteStart);
     // Shows the version notes modally (the version-notes window unless replaced).
     void setVersionNotesShower(std::function<void()> shower);

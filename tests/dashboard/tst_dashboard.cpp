@@ -16,11 +16,15 @@
 #include "shell/MDIMain.h"
 #include "Fakes.h"
 #include "ShellDb.h"
+#include "link/FrameRouter.h"
+#include "link/LinkSet.h"
+#include "termsim/SimulatedTerminal.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -58,9 +62,9 @@ QByteArray jpeg()
     return bytes;
 }
 
-QString logText(const fixtures::TestHome& home)
+QString logText(const fixtures::TestHome& home, const QDate& month = QDate(2024, 5, 1))
 {
-    return core::fromAnsi(home.read("Log/Log05.TXT"));
+    return core::fromAnsi(home.read("Log/Log" + month.toString("MM") + ".TXT"));
 }
 
 // A dashboard on a database with terminals A03 (serial), A01 (TCP client) and B0002 (TCP
@@ -583,6 +587,65 @@ private slots:
         QVERIFY(!z.lblLoginName()->isVisibleTo(&z));
     }
 
+    // --- With the main window's links -----------------------------------------------------------
+
+    void lampsMenuAndDoorsWithTheLinks()
+    {
+        fixtures::TestHome home;
+        fixtures::ScriptedPrompt prompt;
+        dashtest::openDatabase(home);
+        links::router().reset();
+        termsim::Identity id;
+        id.device = 1;
+        termsim::SimulatedTerminal terminal(id);
+        QVERIFY(terminal.listen(QHostAddress::LocalHost, 0));
+        QSignalSpy requests(&terminal, &termsim::SimulatedTerminal::requestReceived);
+        dashtest::addTerminal("A03", "창고", 0, 0);
+        QVERIFY(dashtest::exec("INSERT INTO 단말기정보 (단말기코드, 설치장소, 단말기종류, 통신구분, 포트번호, 단말기IP, "
+                               "단말기PORT, 단말기용도) VALUES ('A0001', '본관', 3, 1, 0, '127.0.0.1', ?, 1)",
+                               {terminal.listenPort()}));
+        QVERIFY(dashtest::exec("INSERT INTO 단말기환경 (단말기코드, 기기번호) VALUES ('A0001', 1)"));
+        QVERIFY(shelltest::addOperator("A1", "홍길동", "비밀", 1));
+
+        MDIMain main;
+        auto* z = qobject_cast<frmZMain*>(main.home());
+        QVERIFY(z);
+        z->Form_Load();
+        QTreeWidget* tree = z->VSFGTree();
+        QCOMPARE(rowTexts(tree).mid(1), (QStringList{"A0001 : 본관", "A03   : 창고"}));
+
+        // The login opens the link; the terminal's version answer lights its lamp.
+        QVERIFY(main.session().login("A1", "비밀"));
+        QTRY_COMPARE(rowColor(tree, 1), QColor(0, 0, 0));
+        QCOMPARE(rowColor(tree, 2), QColor(0, 0, 255));
+
+        // A door on the serial terminal of kind 0 is logged and sends nothing.
+        const int before = requests.size();
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        z->VSFGTree_RightClick(QPoint(20, 30))->item("subDoorOpen")->trigger();
+        QVERIFY(logText(home, QDate::currentDate()).contains("S_Menu / A03 / Door Open"));
+        QVERIFY(!z->tmrMsgEnd()->isActive());
+
+        // The door of the networked terminal: the command goes out, its answer shows one second.
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        z->VSFGTree_RightClick(QPoint(20, 10))->item("subDoorOpen")->trigger();
+        QVERIFY(z->tmrMsgEnd()->isActive());
+        QTRY_VERIFY(z->C1LabelMsg()->isVisibleTo(z));
+        QVERIFY(QStringList({links::kRemoteDoneText, links::kRemoteRefusedText}).contains(z->C1LabelMsg()->text()));
+        QVERIFY(terminal.terminal().lastDoor().has_value());
+        QCOMPARE(requests.size(), before + 1);
+        QVERIFY(!core::G().gCurrentTask.isEmpty());
+        z->tmrMsgEnd_Timer();
+        QVERIFY(!z->C1LabelMsg()->isVisibleTo(z));
+        QVERIFY(core::G().gCurrentTask.isEmpty());
+
+        // The logout closes the links: every lamp goes off.
+        main.session().logout(Session::Entry::Home);
+        QCOMPARE(rowColor(tree, 1), QColor(255, 0, 0));
+        QVERIFY(!z->VSFGTree_RightClick(QPoint(20, 10)));
+        links::router().reset();
+    }
+
     // --- Confirmation message, version notes, update client ---------------------------------------
 
     void confirmationStaysOneSecondAndReleasesTheLinks()
@@ -592,7 +655,7 @@ private slots:
         h.z->startMsgEnd();
         QVERIFY(h.z->tmrMsgEnd()->isActive());
         QCOMPARE(h.z->tmrMsgEnd()->interval(), 1000);
-        h.z->showConfirmation();
+        h.z->showRemoteReply("작업이 정상처리되었습니다.", true);
         QVERIFY(h.z->C1LabelMsg()->isVisibleTo(h.z.get()));
         QCOMPARE(h.z->C1LabelMsg()->text(), QString("작업이 정상처리되었습니다."));
         h.z->tmrMsgEnd_Timer();
