@@ -4,12 +4,13 @@
 #include "core/WindowRegistry.h"
 #include "shell/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/Session.h"
 #include "shell/Widgets.h"
 #include "shell/frmZMain.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
@@ -235,9 +236,8 @@ void SettingsWindow::SScmdButton_Click(int index)
     case 0:
         if (!ProgramSettings::save(values()))
             return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("MDIMain"))
-                w->setWindowTitle(ProgramSettings::captionAfterSave());
+        if (auto* main = dynamic_cast<SessionView*>(window()))
+            main->setCaption(ProgramSettings::captionAfterSave());
         if (frmZMain* home = frmZMain::current())
             home->restartBannerTimer();
         return;

@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
+#include "shell/MDIMain.h"
 #include "shell/ProgramSettings.h"
 #include "shell/SettingsWindow.h"
 #include "shell/frmZMain.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -98,11 +98,14 @@ private slots:
     void saveWritesTheRowTheIniTheSettingsCaptionAndBannerTimer()
     {
         Settings s;
-        QMainWindow main;
-        main.setObjectName("MDIMain");
-        frmZMain home;
-        home.Form_Load();
-        SettingsWindow w;
+        MDIMain main;
+        auto* home = qobject_cast<frmZMain*>(main.home());
+        QVERIFY(home);
+        home->Form_Load();
+        QCOMPARE(home->tmrBanner()->interval(), 10000);
+        auto* window = qobject_cast<SettingsWindow*>(core::ShowChildForm("frm환경자료"));
+        QVERIFY(window);
+        SettingsWindow& w = *window;
         w.txtField(0)->setText("  새회사's  ");
         w.txtField(2)->setText(" " + s.home.path() + " ");
         w.timeUnit()->button(2)->click();
@@ -128,8 +131,9 @@ private slots:
         QCOMPARE(g.gBannerTime, QString("60"));
         QCOMPARE(s.home.read("TimeCfg.INI"), QByteArray("[Banner]\r\nBanner Change Time=60\r\n"));
         QCOMPARE(main.windowTitle(), "새회사's     근태/식수 관리시스템     Ver 3.18" + QString(15, ' '));
-        QCOMPARE(home.tmrBanner()->interval(), 60000);
-        QVERIFY(home.tmrBanner()->isActive());
+        QCOMPARE(home->tmrBanner()->interval(), 60000);
+        QVERIFY(home->tmrBanner()->isActive());
+        QVERIFY(core::IsFormLoaded("frm환경자료")); // the window stays open
     }
 
     void refusalsChangeNothing_data()
