@@ -46,10 +46,10 @@ QList<WorkLogRow> storedWorkLog();
 // Editions with the compact dashboard ("QELM", "Orlev_Comp").
 bool compactDashboard();
 
-// Load step 9: the version notes show once after an update (edition "VORAN", program
+// At load: the version notes show once after an update (edition "VORAN", program
 // "Chronal3", Upgrade.TXT present).
 bool versionNotesDue(const QString& executableName);
-// Load step 10: the update timer runs (edition "VORAN", program "Chronal3", gUpgradeFlag 1).
+// At load: the update timer runs (edition "VORAN", program "Chronal3", gUpgradeFlag 1).
 bool updateClientDue(const QString& executableName);
 // The update timer's tick. The update client is a Windows program: its control file is written
 // when the client is installed, and the client is not started here. True when the file was

@@ -204,13 +204,13 @@ void frmZMain::showEvent(QShowEvent* event)
 void frmZMain::Form_Load()
 {
     loaded_ = true;
-    // 1, 2. The first banner at once, then every gBannerTime seconds.
+    // The first banner at once, then every gBannerTime seconds.
     rotation_.setCounter(1);
     tmrBanner_Timer();
     tmrBanner_->setInterval(normaliseBannerTime());
     tmrBanner_->start();
 
-    // 3. The work-log list and every stored row.
+    // The work-log list and every stored row.
     const bool compact = compactDashboard();
     const int widths[3][2] = {{1100, 1000}, {1000, 800}, {1000, 1200}};
     for (int c = 0; c < 3; ++c)
@@ -220,14 +220,14 @@ void frmZMain::Form_Load()
     for (const WorkLogRow& r : storedWorkLog())
         WorkDataInsert(r.date, r.time, r.text);
 
-    // 4-6. Tree, logo and the face of the terminal register button by edition.
+    // Tree, logo and the face of the terminal register button by edition.
     tree_->clear();
     const QString& edition = core::G().gEditionName;
     logo_->setPixmap(editionLogo(edition));
     place(logo_, {0, 0, 15360, 1080});
     work_[8]->setIcon(registerButtonFace(edition));
 
-    // 7. Buttons by edition; the compact editions have a smaller message panel.
+    // Buttons by edition; the compact editions have a smaller message panel.
     const QList<QRect> places = workButtonPlaces();
     for (int i = 0; i < kWorkButtons; ++i)
         place(work_[i], places[i]);
@@ -238,10 +238,10 @@ void frmZMain::Form_Load()
         place(msg_, r);
     }
 
-    // 8. The terminal tree.
+    // The terminal tree.
     GroupSetting();
 
-    // 9. The version notes once after an update; 10. the update client.
+    // The version notes once after an update, then the update client.
     if (versionNotesDue(executableName_) && versionNotes_)
         versionNotes_();
     if (updateClientDue(executableName_))

@@ -61,7 +61,7 @@ public:
     void setRemoteStart(TerminalMenu::RemoteStart remoteStart);
     // Shows the version notes modally (the version-notes window unless replaced).
     void setVersionNotesShower(std::function<void()> shower);
-    // The program's executable name as load steps 9 and 10 test it.
+    // The program's executable name, which the version notes and the update client ask for.
     void setExecutableName(const QString& name) { executableName_ = name; }
 
     // --- Timer ticks and events, public for the program's tests --------------------------------
