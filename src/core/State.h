@@ -80,6 +80,16 @@ struct ProgramState {
     QString gCurrentTask;              // name of the window that receives shared-link frames
     QString gPendingJob;
 
+    // --- Shared terminal links of the main window, one element per link ---------------------
+    // Link i is the i-th networked KX1 terminal in 단말기코드 order (link/LinkSet.h).
+    QString gLanTermFound;             // "OK" while the links exist, else ""
+    QVector<int> gLinkDeviceNo;        // 기기번호: device byte of the main window's frames
+    QStringList gLinkTermInfo;         // the terminal record (GetTermInfo)
+    QVector<int> gLinkTicks;           // seconds since data last arrived
+    QStringList gLinkVersion;          // firmware version, "" until the terminal reported it
+    QVector<int> gLinkLastSeq;         // sequence byte of the last real-time event taken
+    QString gFingerModule;             // fingerprint-module letter last reported ("S", "D", "N")
+
     // --- Hand-over values between windows ------------------------------------------------------
     QString gResultFromDate;
     QString gResultToDate;

@@ -5,6 +5,7 @@
 #include "core/Logs.h"
 #include "core/Prompt.h"
 #include "core/State.h"
+#include "link/LinkSet.h"
 #include "link/SharedLinks.h"
 #include "shell/InfoWindows.h"
 #include "shell/LoginDialog.h"
@@ -30,8 +31,13 @@ constexpr quint16 kHoldingPort = 14987;
 const QString kHomeName = QStringLiteral("frmZMain");
 } // namespace
 
-MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent), session_(this), mdi_(new QMdiArea(this))
+MDIMain::MDIMain(QWidget* parent)
+    : QMainWindow(parent), links_(new links::LinkSet(this)), session_(this), mdi_(new QMdiArea(this))
 {
+    // The links of this window serve the shell unless another was installed (tests do).
+    if (!links::sharedLinks())
+        links::setSharedLinks(links_);
+    links::setStatusBarHooks(this);
     const auto& g = core::G();
     setObjectName(QStringLiteral("MDIMain"));
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
@@ -62,6 +68,8 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent), session_(this), mdi_(ne
 
 MDIMain::~MDIMain()
 {
+    if (links::statusBarHooks() == this)
+        links::setStatusBarHooks(nullptr);
     if (core::windowHost() == this)
         core::setWindowHost(nullptr);
 }

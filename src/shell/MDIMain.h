@@ -3,6 +3,7 @@
 // edition, the status bar with its clock, and the home dashboard. Its decisions live in
 // Menus, MainWindowLogic and Session; this class binds them to widgets.
 #include "core/WindowRegistry.h"
+#include "link/LinkHooks.h"
 #include "shell/Menus.h"
 #include "shell/Session.h"
 
@@ -15,10 +16,17 @@ class QLabel;
 class QMdiArea;
 class QTcpServer;
 class QToolBar;
+namespace links {
+class LinkSet;
+}
 
 namespace shell {
 
-class MDIMain : public QMainWindow, public core::WindowHost, public MenuTarget, public SessionView {
+class MDIMain : public QMainWindow,
+                public core::WindowHost,
+                public MenuTarget,
+                public SessionView,
+                public links::StatusBarHooks {
     Q_OBJECT
 public:
     explicit MDIMain(QWidget* parent = nullptr);
@@ -31,10 +39,12 @@ public:
     QAction* item(const QString& name) const { return items_.value(name); }
     // The home dashboard, when one is registered.
     QWidget* home() const { return home_; }
+    // The terminal links this window owns.
+    links::LinkSet* linkSet() const { return links_; }
 
     // Status-bar panels 1 to 5 (1 the concentrator notice, 5 the clock).
     QString statusPanelText(int panel) const;
-    void setStatusPanelText(int panel, const QString& text);
+    void setStatusPanelText(int panel, const QString& text) override;
 
     // What a menu item (by name) or a toolbar button (by caption) does.
     void runAction(const QString& trigger);
@@ -77,6 +87,7 @@ private:
     void showHome();
     void applyFixedSize();
 
+    links::LinkSet* links_; // made first: the load step starts the concentrator link
     Session session_;
     QMdiArea* mdi_;
     QToolBar* toolbar_ = nullptr;

@@ -14,6 +14,13 @@ public:
     ProbeWindow() { ++made; }
     static inline int made = 0;
 };
+// The child windows of the main window, without the home dashboard that is always there.
+QList<QMdiSubWindow*> childWindows(const shell::MDIMain& main)
+{
+    QList<QMdiSubWindow*> out = main.mdiArea()->subWindowList();
+    out.removeIf([](QMdiSubWindow* s) { return s->objectName() == QLatin1String("frmZMain"); });
+    return out;
+}
 } // namespace
 
 CHRONAL_REGISTER_WINDOW(ProbeWindow, "frmProbe")
@@ -38,7 +45,7 @@ private slots:
         core::G().gOperatorGrade = "0";
         shell::MDIMain main;
         QVERIFY(core::ShowChildForm("frmNotBuilt") == nullptr);
-        QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(childWindows(main).isEmpty());
     }
 
     void openOnceThenBringToFront()
@@ -52,14 +59,14 @@ private slots:
         QCOMPARE(w->objectName(), QString("frmProbe"));
         QVERIFY(core::IsFormLoaded("frmProbe"));
         QVERIFY(!core::IsFormLoaded("FRMPROBE"));
-        QMdiSubWindow* sub = main.mdiArea()->subWindowList().value(0);
+        QMdiSubWindow* sub = childWindows(main).value(0);
         QVERIFY(sub);
         sub->showMaximized();
         QVERIFY(sub->isMaximized());
 
         QCOMPARE(core::ShowChildForm("frmProbe"), w);
         QCOMPARE(ProbeWindow::made, 1);
-        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(childWindows(main).size(), 1);
         QVERIFY(!sub->isMaximized());
         QCOMPARE(main.mdiArea()->activeSubWindow(), sub);
 

@@ -237,9 +237,9 @@ private slots:
         QVERIFY(workLogFile(home).contains("frm근태정산"));
         QVERIFY(prompt.asked.isEmpty());
 
-        // Logging out closes them.
+        // Logging out closes them; the home dashboard stays.
         main.session().logout(shell::Session::Entry::Toolbar);
-        QTRY_VERIFY(core::loadedWindows().isEmpty());
+        QTRY_COMPARE(core::loadedWindows(), main.home() ? QList<QWidget*>{main.home()} : QList<QWidget*>{});
     }
 
     void liveListAfterTheDialog_data()

@@ -1,0 +1,23 @@
+#include "link/SocketState.h"
+
+#include <QAbstractSocket>
+
+namespace links {
+
+int socketStateNo(const QAbstractSocket* socket, bool failed)
+{
+    if (!socket)
+        return kSockClosed;
+    switch (socket->state()) {
+    case QAbstractSocket::UnconnectedState: return failed ? kSockError : kSockClosed;
+    case QAbstractSocket::HostLookupState: return kSockResolving;
+    case QAbstractSocket::ConnectingState: return kSockConnecting;
+    case QAbstractSocket::ConnectedState: return kSockConnected;
+    case QAbstractSocket::BoundState: return kSockOpen;
+    case QAbstractSocket::ListeningState: return kSockListening;
+    case QAbstractSocket::ClosingState: return kSockClosing;
+    }
+    return kSockClosed;
+}
+
+} // namespace links

@@ -1,0 +1,22 @@
+#pragma once
+// Socket states by the numbers the system tests them with: 0 closed, 1 open, 2 listening,
+// 4 resolving host, 6 connecting, 7 connected, 8 closing, 9 error.
+class QAbstractSocket;
+
+namespace links {
+
+enum SocketStateNo {
+    kSockClosed = 0,
+    kSockOpen = 1,
+    kSockListening = 2,
+    kSockResolving = 4,
+    kSockConnecting = 6,
+    kSockConnected = 7,
+    kSockClosing = 8,
+    kSockError = 9,
+};
+
+// The state of a socket; an unconnected socket whose last attempt failed counts as in error.
+int socketStateNo(const QAbstractSocket* socket, bool failed);
+
+} // namespace links
