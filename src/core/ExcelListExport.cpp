@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Logs.h"
+#include "core/Lookups.h"
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/xlsx/ReportStyles.h"
@@ -65,10 +66,13 @@ std::optional<qint64> codeOf(const QVariant& value)
     return qint64(d);
 }
 
-// Names by code, looked up once per code and list.
-class NameLookup {
+// A core lookup asked once per code and list: a long user list names the same few
+// departments and positions over and over, and a query per cell would more than double the
+// time the list takes. A failed lookup is logged once and gives "".
+class CachedLookup {
 public:
-    explicit NameLookup(const char* sql) : sql_(QString::fromUtf8(sql)) {}
+    using Lookup = QString (*)(const QString&, bool*);
+    CachedLookup(Lookup lookup, const char* name) : lookup_(lookup), name_(QString::fromLatin1(name)) {}
 
     QString operator()(const QVariant& code)
     {
@@ -76,22 +80,17 @@ public:
         const auto it = names_.constFind(key);
         if (it != names_.constEnd())
             return it.value();
-        QString name;
-        QSqlQuery q(mainConn());
-        q.setForwardOnly(true);
-        if (q.prepare(sql_)) {
-            q.addBindValue(key);
-            if (q.exec() && q.next())
-                name = q.value(0).toString().trimmed();
-        }
-        if (q.lastError().isValid())
-            WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        bool ok = true;
+        const QString name = lookup_(key, &ok);
+        if (!ok)
+            WriteErrLog(kObject, kProcedure, 0, QStringLiteral("%1(%2) failed").arg(name_, key));
         names_.insert(key, name);
         return name;
     }
 
 private:
-    QString sql_;
+    Lookup lookup_;
+    QString name_;
     QHash<QString, QString> names_;
 };
 
@@ -147,9 +146,9 @@ public:
 
 private:
     QString title_;
-    NameLookup departments_{"Select 부서명 From 부서코드 Where 부서코드 = ? Order By 부서코드"};
-    NameLookup positions_{"Select 직책명 From 직책코드 Where 직책코드 = ? Order By 직책코드"};
-    NameLookup users_{"Select 사용자명 From 사용자관리 Where 카드번호 = ? Order By 카드번호"};
+    CachedLookup departments_{GetDeptName, "GetDeptName"};
+    CachedLookup positions_{GetDutyName, "GetDutyName"};
+    CachedLookup users_{GetCardUserName, "GetCardUserName"};
 };
 
 struct ColumnFormat {
