@@ -5,6 +5,7 @@
 #include "core/Lookups.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/db/Dialect.h"
 #include "core/xlsx/ReportStyles.h"
 #include "core/xlsx/ShowWorkbook.h"
 #include "core/xlsx/Workbook.h"
@@ -83,7 +84,7 @@ public:
         bool ok = true;
         const QString name = lookup_(key, &ok);
         if (!ok)
-            WriteErrLog(kObject, kProcedure, 0, QStringLiteral("%1(%2) failed").arg(name_, key));
+            WriteErrLog(kObject, kProcedure, kUnnumberedError, QStringLiteral("%1(%2) failed").arg(name_, key));
         names_.insert(key, name);
         return name;
     }
@@ -182,14 +183,17 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
 {
     // Without a place to put the workbook there is nothing to do.
     if (excelFolder().isEmpty()) {
-        WriteErrLog(kObject, kProcedure, 0, QStringLiteral("the Excel folder cannot be created"));
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, QStringLiteral("the Excel folder cannot be created"));
         showCannotRunExcel();
         return QString();
     }
     WaitCursor hourglass;
 
+    // A long list is read a row at a time where the store lets other statements run meanwhile:
+    // the lookups of the title rules, and whatever the program's timers run while the list is
+    // written. Elsewhere the whole result comes at once.
     QSqlQuery q(mainConn());
-    q.setForwardOnly(true);
+    q.setForwardOnly(db::Dialect::of(mainConn()).forwardOnlyBesideOthers());
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool opened = q.prepare(query.sql);
     if (opened) {
@@ -198,7 +202,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
         opened = q.exec();
     }
     if (!opened)
-        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, q.lastError().text());
     const int queryColumnCount = opened ? q.record().count() : 0;
 
     Workbook book;
@@ -241,7 +245,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
             sinceEvents.restart();
         }
         if (records == kMaxRows - 1) {
-            WriteErrLog(kObject, kProcedure, 0,
+            WriteErrLog(kObject, kProcedure, kUnnumberedError,
                         QStringLiteral("%1: the sheet is full after %2 records").arg(title).arg(records));
             break;
         }
@@ -262,7 +266,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
         ++records;
     }
     if (q.lastError().isValid() && opened)
-        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, q.lastError().text());
 
     // The data rows' frame; an empty list keeps its caption row as it is.
     if (records > 0 && lastColumn >= 1)
