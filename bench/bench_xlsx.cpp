@@ -1,12 +1,18 @@
-// A 100,000-row, 12-column list (Korean text, numbers, times) through ExcelListExport and the
-// workbook engine, against the same rows read by the same query and written cell by cell
-// directly with libxlsxwriter. Each run goes in a process of its own so that its peak memory
-// is its own. Prints the times, their ratio, and the memory each run added on top of the
-// process it started in, against the size of the cell data.
+// Two 100,000-row lists through ExcelListExport and the workbook engine, each against the same
+// cells read by one query and written cell by cell directly with libxlsxwriter:
+//   attendance  12 columns of Korean text, numbers and times, no title rule;
+//   users       the user register's list on the real tables, whose department and position
+//               columns are named through the lookups (the direct run joins the names in).
+// Each run goes in a process of its own so that its peak memory is its own. Prints the times,
+// their ratio, and the memory each run added on top of the process it started in, against the
+// size of the cell data.
 //
 //   bench_xlsx [rows]
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
+#include "core/Text.h"
+#include "core/db/Create.h"
+#include "core/db/Sql.h"
 #include "core/xlsx/ShowWorkbook.h"
 
 #include <QCoreApplication>
@@ -20,16 +26,52 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-constexpr int kColumns = 12;
-const QString kSql = QStringLiteral("Select * From 근태목록 Order By ID");
-const QString kCaptions = QStringLiteral(
-    "근태목록||번호||카드번호||사용자명||부서명||출근일자||출근시각||퇴근시각||근무시간||지각||연장||금액||비고");
-const QString kWidths = QStringLiteral("8||13||15||15||13||10||10||10||8||8||12||25");
-const QString kFormats = QStringLiteral("R0||C@||L@||L@||C@||C@||C@||C@||R0||R0||R###,##0||L@");
-const QString kFields = QStringLiteral("0||1||2||3||4||5||6||7||8||9||10||11");
+// One list: what the window passes to ExcelListExport, and the query whose columns are the
+// cells that the direct run writes.
+struct List {
+    const char* name;
+    int columns;
+    QString sql;
+    QString captions;
+    QString widths;
+    QString formats;
+    QString orientation;
+    QString fields;
+    QString directSql;
+};
+
+const List kAttendance{
+    "attendance", 12, QStringLiteral("Select * From 근태목록 Order By ID"),
+    QStringLiteral("근태목록||번호||카드번호||사용자명||부서명||출근일자||출근시각||퇴근시각||근무시간||지각||연장||금액||비고"),
+    QStringLiteral("8||13||15||15||13||10||10||10||8||8||12||25"),
+    QStringLiteral("R0||C@||L@||L@||C@||C@||C@||C@||R0||R0||R###,##0||L@"), QStringLiteral("가로"),
+    QStringLiteral("0||1||2||3||4||5||6||7||8||9||10||11"), QStringLiteral("Select * From 근태목록 Order By ID")};
+
+// The user register's list, as its window passes it.
+const List kUsers{
+    "users", 7,
+    QStringLiteral("Select 카드번호, 사용자명, 부서코드, 직책코드, 전화번호, 휴대전화, 발급일자 From 사용자관리 Order By 카드번호"),
+    QStringLiteral("사용자관리||카드번호||사용자명||부     서||직     책||전화번호||휴대번호||발급일자"),
+    QStringLiteral("13||22||25||25||16||16||13"), QStringLiteral("C@||L@||L@||L@||L@||L@||C@"), QStringLiteral("가로"),
+    QStringLiteral("0||1||2||3||4||5||6"),
+    QStringLiteral("Select U.카드번호, U.사용자명, "
+                   "U.부서코드 || ' [' || Coalesce(Trim(B.부서명), '') || ']', "
+                   "U.직책코드 || ' [' || Coalesce(Trim(P.직책명), '') || ']', "
+                   "U.전화번호, U.휴대전화, U.발급일자 From 사용자관리 U "
+                   "Left Join 부서코드 B On B.부서코드 = U.부서코드 Left Join 직책코드 P On P.직책코드 = U.직책코드 "
+                   "Order By U.카드번호")};
+
+const List* listNamed(const QString& name)
+{
+    for (const List* list : {&kAttendance, &kUsers})
+        if (name == QLatin1String(list->name))
+            return list;
+    return nullptr;
+}
 
 // Resident and peak memory of this process in kB.
 long memoryKb(const char* key)
@@ -44,37 +86,83 @@ long memoryKb(const char* key)
     return 0;
 }
 
-void makeDatabase(const QString& file, int rows, qint64& cellBytes)
+qint64 bytesOf(const QVariantList& values)
 {
-    core::openLocalDatabase(file);
-    QSqlQuery q(core::mainConn());
-    q.exec(QStringLiteral("Create Table 근태목록 (ID Integer, 카드번호 Text, 사용자명 Text, 부서명 Text, 출근일자 Text, "
-                          "출근시각 Text, 퇴근시각 Text, 근무시간 Integer, 지각 Integer, 연장 Real, 금액 Integer, 비고 Text)"));
+    qint64 n = 0;
+    for (const QVariant& v : values)
+        n += v.typeId() == QMetaType::QString ? v.toString().toUtf8().size() : 8;
+    return n;
+}
+
+void insertRows(const QString& sql, int rows, const std::function<QVariantList(int)>& row, qint64& cellBytes)
+{
     core::mainConn().transaction();
-    q.prepare(QStringLiteral("Insert Into 근태목록 Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    static const QStringList names{"홍길동", "김철수", "이영희", "박민수", "최지우", "정하늘", "강바다", "윤보라"};
-    static const QStringList departments{"총무부", "영업부", "생산관리부", "연구개발팀"};
-    cellBytes = 0;
+    QSqlQuery q(core::mainConn());
+    q.prepare(sql);
     for (int i = 1; i <= rows; ++i) {
-        const QVariantList values{i,
-                                  QStringLiteral("%1").arg(i, 8, 16, QLatin1Char('0')).toUpper(),
-                                  names[i % names.size()] + QString::number(i % 97),
-                                  departments[i % departments.size()],
-                                  QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                                  QStringLiteral("08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
-                                  QStringLiteral("18:%1:30").arg(i % 60, 2, 10, QLatin1Char('0')),
-                                  480 + i % 60,
-                                  i % 30,
-                                  (i % 7) * 0.5,
-                                  4500 * (1 + i % 3),
-                                  i % 5 ? QStringLiteral("정상 근무") : QStringLiteral("외근 후 복귀, 연장 근무 승인")};
-        for (const QVariant& v : values) {
+        const QVariantList values = row(i);
+        for (const QVariant& v : values)
             q.addBindValue(v);
-            cellBytes += v.typeId() == QMetaType::QString ? v.toString().toUtf8().size() : 8;
-        }
+        cellBytes += bytesOf(values);
         q.exec();
     }
     core::mainConn().commit();
+}
+
+// Both lists' tables in one file; the users' tables are the real ones.
+void makeDatabase(const QString& file, int rows, qint64& attendanceBytes, qint64& userBytes)
+{
+    core::openLocalDatabase(file);
+    core::db::createSchema(core::mainConn(), core::db::Stage::Current);
+    QSqlQuery q(core::mainConn());
+    q.exec(QStringLiteral("Create Table 근태목록 (ID Integer, 카드번호 Text, 사용자명 Text, 부서명 Text, 출근일자 Text, "
+                          "출근시각 Text, 퇴근시각 Text, 근무시간 Integer, 지각 Integer, 연장 Real, 금액 Integer, 비고 Text)"));
+    static const QStringList names{"홍길동", "김철수", "이영희", "박민수", "최지우", "정하늘", "강바다", "윤보라"};
+    static const QStringList departments{"총무부", "영업부", "생산관리부", "연구개발팀"};
+    const auto card = [](int i) { return QStringLiteral("%1").arg(i, 8, 16, QLatin1Char('0')).toUpper(); };
+    attendanceBytes = 0;
+    insertRows(QStringLiteral("Insert Into 근태목록 Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), rows,
+               [&](int i) {
+                   return QVariantList{i,
+                                       card(i),
+                                       names[i % names.size()] + QString::number(i % 97),
+                                       departments[i % departments.size()],
+                                       QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("18:%1:30").arg(i % 60, 2, 10, QLatin1Char('0')),
+                                       480 + i % 60,
+                                       i % 30,
+                                       (i % 7) * 0.5,
+                                       4500 * (1 + i % 3),
+                                       i % 5 ? QStringLiteral("정상 근무") : QStringLiteral("외근 후 복귀, 연장 근무 승인")};
+               },
+               attendanceBytes);
+
+    // 40 departments and 12 positions; one user in 50 has a department code without a row.
+    qint64 codeBytes = 0;
+    insertRows(QStringLiteral("Insert Into 부서코드 (부서코드, 부서명) Values (?, ?)"), 40,
+               [](int i) {
+                   return QVariantList{QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                                       departments[i % departments.size()] + QString::number(i)};
+               },
+               codeBytes);
+    insertRows(QStringLiteral("Insert Into 직책코드 (직책코드, 직책명) Values (?, ?)"), 12,
+               [](int i) { return QVariantList{QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("직책%1").arg(i)}; },
+               codeBytes);
+    userBytes = 0;
+    insertRows(QStringLiteral("Insert Into 사용자관리 (카드번호, 사용자명, 부서코드, 직책코드, 전화번호, 휴대전화, 발급일자) "
+                              "Values (?, ?, ?, ?, ?, ?, ?)"),
+               rows,
+               [&](int i) {
+                   return QVariantList{card(i),
+                                       names[i % names.size()] + QString::number(i),
+                                       QStringLiteral("%1").arg(i % 50 ? 1 + i % 40 : 99, 3, 10, QLatin1Char('0')),
+                                       QStringLiteral("%1").arg(1 + i % 12, 3, 10, QLatin1Char('0')),
+                                       QStringLiteral("02-%1-%2").arg(100 + i % 900).arg(1000 + i % 9000),
+                                       QStringLiteral("010-%1-%2").arg(1000 + i % 9000).arg(1000 + (i * 7) % 9000),
+                                       QStringLiteral("2020-%1-01").arg(1 + i % 12, 2, 10, QLatin1Char('0'))};
+               },
+               userBytes);
     core::closeDatabases();
 }
 
@@ -84,16 +172,17 @@ public:
 };
 
 // The list through the engine.
-void runEngine()
+void runEngine(const List& list)
 {
     NoViewer viewer;
     core::xlsx::setWorkbookViewer(&viewer);
-    const QString path = core::ExcelListExport({kSql, {}}, kColumns, kCaptions, kWidths, kFormats, "가로", 100, 0, kFields);
+    const QString path = core::ExcelListExport({list.sql, {}}, list.columns, list.captions, list.widths, list.formats,
+                                               list.orientation, 100, 0, list.fields);
     std::printf("file %lld\n", static_cast<long long>(QFile(path).size()));
 }
 
 // The same cells written straight with libxlsxwriter: one format per column, the caption row.
-void runDirect(const QString& folder)
+void runDirect(const List& list, const QString& folder)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -105,22 +194,22 @@ void runDirect(const QString& folder)
     format_set_font_name(caption, "굴림체");
     format_set_align(caption, LXW_ALIGN_CENTER);
     std::vector<lxw_format*> formats;
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < list.columns; ++c) {
         lxw_format* f = workbook_add_format(wb);
         format_set_font_name(f, "굴림체");
         format_set_font_size(f, 10);
         format_set_border(f, LXW_BORDER_HAIR);
-        format_set_num_format(f, c == 10 ? "###,##0" : "@");
+        format_set_num_format(f, core::GetField(list.formats, c + 1).mid(1).trimmed().toUtf8().constData());
         formats.push_back(f);
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 10, nullptr);
         worksheet_write_string(ws, 0, lxw_col_t(c), "caption", caption);
     }
     QSqlQuery q(core::mainConn());
     q.setForwardOnly(true);
-    q.exec(kSql);
+    q.exec(list.directSql);
     lxw_row_t row = 1;
     while (q.next()) {
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < list.columns; ++c) {
             const QVariant v = q.value(c);
             if (v.typeId() == QMetaType::QString)
                 worksheet_write_string(ws, row, lxw_col_t(c), v.toString().toUtf8().constData(), formats[size_t(c)]);
@@ -138,13 +227,13 @@ struct Run {
     long addedKb = 0;
 };
 
-Run measure(const QString& program, const QString& mode, const QString& home, const QString& db)
+Run measure(const QString& program, const QString& mode, const List& list, const QString& home, const QString& db)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CHRONAL3_HOME"), home);
     p.setProcessEnvironment(env);
-    p.start(program, {mode, db});
+    p.start(program, {mode, QString::fromLatin1(list.name), db});
     p.waitForFinished(-1);
     Run r;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
@@ -156,6 +245,24 @@ Run measure(const QString& program, const QString& mode, const QString& home, co
     return r;
 }
 
+// The direct run first, then the engine, then both again; the better of two counts.
+void compare(const QString& program, const List& list, const QString& home, const QString& db, int rows,
+             qint64 cellBytes)
+{
+    Run direct = measure(program, "direct", list, home, db);
+    Run engine = measure(program, "engine", list, home, db);
+    const Run direct2 = measure(program, "direct", list, home, db);
+    const Run engine2 = measure(program, "engine", list, home, db);
+    direct.seconds = std::min(direct.seconds, direct2.seconds);
+    engine.seconds = std::min(engine.seconds, engine2.seconds);
+
+    std::printf("%s list of %d rows x %d columns, cell data %.1f MB\n", list.name, rows, list.columns, cellBytes / 1e6);
+    std::printf("  direct libxlsxwriter: %.2f s, memory added %.1f MB\n", direct.seconds, direct.addedKb / 1024.0);
+    std::printf("  ExcelListExport:      %.2f s, memory added %.1f MB\n", engine.seconds, engine.addedKb / 1024.0);
+    std::printf("  time ratio engine/direct: %.2f (target <= 1.5)\n", engine.seconds / direct.seconds);
+    std::printf("  engine memory / cell data: %.2f\n", engine.addedKb * 1024.0 / double(cellBytes));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -163,15 +270,16 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
 
-    if (args.size() == 3 && (args[1] == "engine" || args[1] == "direct")) {
-        core::openLocalDatabase(args[2]);
+    if (args.size() == 4 && (args[1] == "engine" || args[1] == "direct") && listNamed(args[2])) {
+        const List& list = *listNamed(args[2]);
+        core::openLocalDatabase(args[3]);
         const long before = memoryKb("VmRSS:");
         QElapsedTimer t;
         t.start();
         if (args[1] == "engine")
-            runEngine();
+            runEngine(list);
         else
-            runDirect(qEnvironmentVariable("CHRONAL3_HOME"));
+            runDirect(list, qEnvironmentVariable("CHRONAL3_HOME"));
         std::printf("seconds %.3f\nadded %ld\n", t.elapsed() / 1000.0, memoryKb("VmHWM:") - before);
         core::closeDatabases();
         return 0;
@@ -180,22 +288,12 @@ int main(int argc, char* argv[])
     const int rows = args.size() > 1 ? args[1].toInt() : 100000;
     QTemporaryDir dir;
     const QString db = dir.filePath("bench.db");
-    qint64 cellBytes = 0;
-    makeDatabase(db, rows, cellBytes);
+    qint64 attendanceBytes = 0;
+    qint64 userBytes = 0;
+    makeDatabase(db, rows, attendanceBytes, userBytes);
 
     const QString program = app.applicationFilePath();
-    // The direct run first, then the engine, then both again; the better of two counts.
-    Run direct = measure(program, "direct", dir.path(), db);
-    Run engine = measure(program, "engine", dir.path(), db);
-    const Run direct2 = measure(program, "direct", dir.path(), db);
-    const Run engine2 = measure(program, "engine", dir.path(), db);
-    direct.seconds = std::min(direct.seconds, direct2.seconds);
-    engine.seconds = std::min(engine.seconds, engine2.seconds);
-
-    std::printf("list of %d rows x %d columns, cell data %.1f MB\n", rows, kColumns, cellBytes / 1e6);
-    std::printf("direct libxlsxwriter: %.2f s, memory added %.1f MB\n", direct.seconds, direct.addedKb / 1024.0);
-    std::printf("ExcelListExport:      %.2f s, memory added %.1f MB\n", engine.seconds, engine.addedKb / 1024.0);
-    std::printf("time ratio engine/direct: %.2f (target <= 1.5)\n", engine.seconds / direct.seconds);
-    std::printf("engine memory / cell data: %.2f\n", engine.addedKb * 1024.0 / double(cellBytes));
+    compare(program, kAttendance, dir.path(), db, rows, attendanceBytes);
+    compare(program, kUsers, dir.path(), db, rows, userBytes);
     return 0;
 }

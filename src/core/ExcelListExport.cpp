@@ -2,8 +2,10 @@
 
 #include "core/Database.h"
 #include "core/Logs.h"
+#include "core/Lookups.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "core/db/Dialect.h"
 #include "core/xlsx/ReportStyles.h"
 #include "core/xlsx/ShowWorkbook.h"
 #include "core/xlsx/Workbook.h"
@@ -65,10 +67,13 @@ std::optional<qint64> codeOf(const QVariant& value)
     return qint64(d);
 }
 
-// Names by code, looked up once per code and list.
-class NameLookup {
+// A core lookup asked once per code and list: a long user list names the same few
+// departments and positions over and over, and a query per cell would more than double the
+// time the list takes. A failed lookup is logged once and gives "".
+class CachedLookup {
 public:
-    explicit NameLookup(const char* sql) : sql_(QString::fromUtf8(sql)) {}
+    using Lookup = QString (*)(const QString&, bool*);
+    CachedLookup(Lookup lookup, const char* name) : lookup_(lookup), name_(QString::fromLatin1(name)) {}
 
     QString operator()(const QVariant& code)
     {
@@ -76,22 +81,17 @@ public:
         const auto it = names_.constFind(key);
         if (it != names_.constEnd())
             return it.value();
-        QString name;
-        QSqlQuery q(mainConn());
-        q.setForwardOnly(true);
-        if (q.prepare(sql_)) {
-            q.addBindValue(key);
-            if (q.exec() && q.next())
-                name = q.value(0).toString().trimmed();
-        }
-        if (q.lastError().isValid())
-            WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        bool ok = true;
+        const QString name = lookup_(key, &ok);
+        if (!ok)
+            WriteErrLog(kObject, kProcedure, kUnnumberedError, QStringLiteral("%1(%2) failed").arg(name_, key));
         names_.insert(key, name);
         return name;
     }
 
 private:
-    QString sql_;
+    Lookup lookup_;
+    QString name_;
     QHash<QString, QString> names_;
 };
 
@@ -147,9 +147,9 @@ public:
 
 private:
     QString title_;
-    NameLookup departments_{"Select 부서명 From 부서코드 Where 부서코드 = ? Order By 부서코드"};
-    NameLookup positions_{"Select 직책명 From 직책코드 Where 직책코드 = ? Order By 직책코드"};
-    NameLookup users_{"Select 사용자명 From 사용자관리 Where 카드번호 = ? Order By 카드번호"};
+    CachedLookup departments_{GetDeptName, "GetDeptName"};
+    CachedLookup positions_{GetDutyName, "GetDutyName"};
+    CachedLookup users_{GetCardUserName, "GetCardUserName"};
 };
 
 struct ColumnFormat {
@@ -183,14 +183,17 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
 {
     // Without a place to put the workbook there is nothing to do.
     if (excelFolder().isEmpty()) {
-        WriteErrLog(kObject, kProcedure, 0, QStringLiteral("the Excel folder cannot be created"));
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, QStringLiteral("the Excel folder cannot be created"));
         showCannotRunExcel();
         return QString();
     }
     WaitCursor hourglass;
 
+    // A long list is read a row at a time where the store lets other statements run meanwhile:
+    // the lookups of the title rules, and whatever the program's timers run while the list is
+    // written. Elsewhere the whole result comes at once.
     QSqlQuery q(mainConn());
-    q.setForwardOnly(true);
+    q.setForwardOnly(db::Dialect::of(mainConn()).forwardOnlyBesideOthers());
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool opened = q.prepare(query.sql);
     if (opened) {
@@ -199,7 +202,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
         opened = q.exec();
     }
     if (!opened)
-        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, q.lastError().text());
     const int queryColumnCount = opened ? q.record().count() : 0;
 
     Workbook book;
@@ -242,7 +245,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
             sinceEvents.restart();
         }
         if (records == kMaxRows - 1) {
-            WriteErrLog(kObject, kProcedure, 0,
+            WriteErrLog(kObject, kProcedure, kUnnumberedError,
                         QStringLiteral("%1: the sheet is full after %2 records").arg(title).arg(records));
             break;
         }
@@ -263,7 +266,7 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
         ++records;
     }
     if (q.lastError().isValid() && opened)
-        WriteErrLog(kObject, kProcedure, 0, q.lastError().text());
+        WriteErrLog(kObject, kProcedure, kUnnumberedError, q.lastError().text());
 
     // The data rows' frame; an empty list keeps its caption row as it is.
     if (records > 0 && lastColumn >= 1)

@@ -30,8 +30,12 @@ void WriteWorkLog(int flag, const QString& workText, const QString& memo);
 void AppendLogFile(const QString& fileName, const QString& line);
 void WriteCommLog(const QString& kind, const QString& termCode, const QString& text);
 // object: the window or module that trapped the failure; procedure: the operation's own name;
-// number and description: the failure (the log text is "[number]  description").
+// number and description: the failure (the log text is "[number]  description"). A number of 0
+// means that no failure is pending: nothing is logged.
 void WriteErrLog(const QString& object, const QString& procedure, int number, const QString& description);
+// The number of a failure that brings none of its own (a query the driver refuses, a file that
+// cannot be written), so that it is logged like any other.
+inline constexpr int kUnnumberedError = -1;
 // Returns false when the row could not be stored.
 bool WriteLogInOut();
 

@@ -1,8 +1,9 @@
 // Server mode on a private PostgreSQL: the generated script prepares the main database, start-up
 // in branch mode makes the monthly log tables, the logs route to them (and make a new month's
 // tables on its first write), and the upgrade steps, settings, lookups and event path work in
-// this dialect as on the local file.
+// this dialect as on the local file, and so does the list printer.
 #include "core/Database.h"
+#include "core/ExcelListExport.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
 #include "core/Settings.h"
@@ -10,7 +11,10 @@
 #include "core/State.h"
 #include "core/db/EventLog.h"
 #include "core/db/Upgrader.h"
+#include "core/xlsx/XlsxReader.h"
 #include "fixtures/PgServer.h"
+#include "fixtures/RecordingViewer.h"
+#include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
 
@@ -325,6 +329,54 @@ private slots:
 
         WriteWorkLog(-1, "Login 'admin'", "메모");
         QCOMPARE(rows(mainConn(), "SELECT 작업내용, 메모 FROM LogData"), QStringList{"Login 'admin'|메모"});
+    }
+
+    // The list printer on the server's tables: codes become words through the lookups, and its
+    // failures reach the month's ErrLog table.
+    void listPrinterOnServer()
+    {
+        TestHome home;
+        home.setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 30, 5)));
+        fixtures::ScriptedPrompt prompt;
+        fixtures::RecordingViewer viewer;
+        G().gEditionName = "QELM";
+        QVERIFY(openBoth());
+        QVERIFY(run("INSERT INTO 단말기정보 VALUES (?, ?, ?, ?, ?, ?, ?, ?)", {"A01", "정문", 3, 2, 1, " 10.0.0.1 ", 3000, 1}));
+        QVERIFY(run("INSERT INTO 부서코드 VALUES (?, ?)", {"007", "총무부 "}));
+        for (const QString& card : {"0000ABCD", "0000ABCE", "0000ABCF"})
+            QVERIFY(run("INSERT INTO 사용자관리 (카드번호, 사용자명, 부서코드, 직책코드) VALUES (?, ?, ?, ?)",
+                        {card, "홍길동", "007", "099"}));
+        const auto cells = [&](int row, int columns) {
+            const auto book = xlsx::readXlsx(viewer.opened.last());
+            QStringList out;
+            for (int c = 1; book && c <= columns; ++c)
+                out << book->sheet(1).value(row, c).toString();
+            return out;
+        };
+
+        ExcelListExport({"SELECT * FROM 단말기정보 ORDER BY 단말기코드", {}}, 4,
+                        "단말기관리||단말기코드||설 치 장 소||단말기종류||통신구분||비         고", "12||25||12||12||30",
+                        "C@||L@||C@||C@", "세로", 97, 1, "0||1||2||3");
+        QCOMPARE(cells(2, 5), (QStringList{"A01", "정문", "Q800", "Server", "10.0.0.1 (3000)"}));
+        // The lookups run between the rows of the list: every row arrives all the same.
+        ExcelListExport({"SELECT 카드번호, 사용자명, 부서코드, 직책코드 FROM 사용자관리 WHERE 카드번호 LIKE ? ORDER BY 카드번호",
+                         {"0000%"}},
+                        4, "사용자관리||카드번호||사용자명||부     서||직     책", "13||22||25||25", "C@||L@||L@||L@", "가로",
+                        100, 0, "0||1||2||3");
+        QCOMPARE(cells(2, 4), (QStringList{"0000ABCD", "홍길동", "007 [총무부]", "099 []"}));
+        QCOMPARE(cells(4, 4), (QStringList{"0000ABCF", "홍길동", "007 [총무부]", "099 []"}));
+        QVERIFY(prompt.asked.isEmpty());
+        QCOMPARE(fixtures::rowCount(commConn(), "ErrLog202603"), -1); // nothing failed, nothing logged
+
+        ExcelListExport({"SELECT * FROM 없는표", {}}, 1, "목록||코드", "10", "C@", "세로", 100, 0, "0");
+        viewer.opens = false;
+        ExcelListExport({"SELECT * FROM 부서코드", {}}, 1, "목록||코드", "10", "C@", "세로", 100, 0, "0");
+        QCOMPARE(rows(commConn(), "SELECT FormName, FuncName FROM ErrLog202603 ORDER BY ID"),
+                 QStringList({"mFunc|ExcelListExport", "mFunc|ExcelListExport"}));
+        const QStringList messages = rows(commConn(), "SELECT ErrMess FROM ErrLog202603 ORDER BY ID");
+        QVERIFY2(messages.value(0).startsWith("[-1]  ") && messages.value(0).contains("없는표"), qPrintable(messages.value(0)));
+        QVERIFY2(messages.value(1).startsWith("[-1]  no application opens "), qPrintable(messages.value(1)));
+        QCOMPARE(prompt.lastText(), QString("엑셀을 실행할 수 없습니다."));
     }
 };
 

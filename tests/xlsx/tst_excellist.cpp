@@ -1,15 +1,15 @@
-// The Excel list printer: the written workbook read back for the lists that the windows print.
-// The tables are made here in a small SQLite file with the stored column names.
+// The Excel list printer: the written workbook read back for the lists that the windows print,
+// from the program's own tables with every column.
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
 #include "core/State.h"
 #include "core/xlsx/XlsxReader.h"
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
 #include "fixtures/WorkbookChecks.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace core;
@@ -17,19 +17,23 @@ using namespace core::xlsx;
 
 namespace {
 
-// A program folder with an open database of the given tables and rows.
+// One row for a table: an insert and the values bound to it.
+struct Row {
+    QString sql;
+    QVariantList values;
+};
+
+// A program folder whose database holds every table with every column, and the given rows.
 class ListHome {
 public:
-    explicit ListHome(const QStringList& statements)
+    explicit ListHome(const QList<Row>& rows = {})
     {
         home.setNow(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
-        QString error;
-        if (!openLocalDatabase(home.file("list.db"), &error))
-            qFatal("database: %s", qPrintable(error));
-        for (const QString& sql : statements) {
-            QSqlQuery q(mainConn());
-            if (!q.exec(sql))
-                qFatal("%s", qPrintable(sql));
+        if (!fixtures::openLocalDatabase(home, core::db::Stage::Current))
+            qFatal("the database cannot be made");
+        for (const Row& row : rows) {
+            if (!fixtures::run(row.sql, row.values))
+                qFatal("%s", qPrintable(row.sql));
         }
     }
     ~ListHome() { closeDatabases(); }
@@ -50,9 +54,20 @@ public:
     fixtures::RecordingViewer viewer;
 };
 
-const QString kTerminalTable = "Create Table 단말기정보 (단말기코드 Text, 설치장소 Text, 단말기종류 Integer, "
-                               "통신구분 Integer, 포트번호 Integer, 단말기IP Text, 단말기PORT Integer, 단말기용도 Integer)";
-const QString kOperatorTable = "Create Table 사용자코드 (사용자코드 Text, 사용자명 Text, 비밀번호 Text, 사용자등급 Integer)";
+// The terminal register and the operator accounts insert without a column list.
+Row terminal(const QString& code, const QString& place, int kind, int link, int serialPort, const QString& ip, int ipPort)
+{
+    return {"Insert Into 단말기정보 Values (?, ?, ?, ?, ?, ?, ?, ?)", {code, place, kind, link, serialPort, ip, ipPort, 1}};
+}
+Row operatorAccount(const QString& code, const QString& name, const QString& password, int grade)
+{
+    return {"Insert Into 사용자코드 Values (?, ?, ?, ?)", {code, name, password, grade}};
+}
+Row user(const QString& card, const QString& name, const QString& department = " ", const QString& position = " ")
+{
+    return {"Insert Into 사용자관리 (카드번호, 사용자명, 부서코드, 직책코드) Values (?, ?, ?, ?)",
+            {card, name, department, position}};
+}
 
 // The terminal register's Excel button.
 QString exportTerminals(const QString& orientation = "세로", const QString& title = "단말기관리")
@@ -98,8 +113,7 @@ private slots:
         QFETCH(QString, kindText);
         QFETCH(QString, linkText);
         QFETCH(QString, extra);
-        ListHome list({kTerminalTable, QString("Insert Into 단말기정보 Values ('00001', ' 정문  ', %1, %2, 3, ' 127.0.0.1 ', 5001, 1)")
-                                           .arg(kind).arg(link)});
+        ListHome list({terminal("00001", " 정문  ", kind, link, 3, " 127.0.0.1 ", 5001)});
         G().gEditionName = edition;
         exportTerminals();
         const Workbook book = list.written();
@@ -114,9 +128,7 @@ private slots:
 
     void terminalListLayout()
     {
-        ListHome list({kTerminalTable,
-                       "Insert Into 단말기정보 Values ('00002', '후문', 3, 1, 1, '10.0.0.2', 5002, 1)",
-                       "Insert Into 단말기정보 Values ('00001', '정문', 0, 0, 2, '', 0, 1)"});
+        ListHome list({terminal("00002", "후문", 3, 1, 1, "10.0.0.2", 5002), terminal("00001", "정문", 0, 0, 2, "", 0)});
         G().gCompanyName = "  R&D 센터 ";
         const QString path = exportTerminals();
         QVERIFY(path.startsWith(list.home.file("Excel/단말기관리_")));
@@ -192,7 +204,7 @@ private slots:
     {
         QFETCH(QString, orientation);
         QFETCH(Orientation, expected);
-        ListHome list({kTerminalTable});
+        ListHome list;
         exportTerminals(orientation);
         QCOMPARE(list.written().sheet(1).pageSetup().orientation, expected);
     }
@@ -206,7 +218,7 @@ private slots:
     void emptyListHasOnlyTheCaptionRow()
     {
         QFETCH(QString, sql);
-        ListHome list({kTerminalTable});
+        ListHome list;
         ExcelListExport({sql, {}}, 4, "단말기관리||a||b||c||d||e", "12||25||12||12||30", "C@||L@||C@||C@", "세로", 97,
                         1, "0||1||2||3");
         const Workbook book = list.written();
@@ -222,7 +234,7 @@ private slots:
 
     void titleComparesExactly()
     {
-        ListHome list({kTerminalTable, "Insert Into 단말기정보 Values ('00001', '정문', 3, 1, 3, '10.0.0.1', 5001, 1)"});
+        ListHome list({terminal("00001", "정문", 3, 1, 3, "10.0.0.1", 5001)});
         exportTerminals("세로", "단말기관리 ");
         const Workbook book = list.written();
         const Sheet& s = book.sheet(1);
@@ -234,10 +246,8 @@ private slots:
 
     void operatorListExportsNoPassword()
     {
-        ListHome list({kOperatorTable, "Insert Into 사용자코드 Values ('admin', '관리자', 'Secret#1', 0)",
-                       "Insert Into 사용자코드 Values ('kim', '김철수', 'Secret#2', 1)",
-                       "Insert Into 사용자코드 Values ('lee', '이영희', 'Secret#3', 2)",
-                       "Insert Into 사용자코드 Values ('old', '박', 'Secret#4', 5)"});
+        ListHome list({operatorAccount("admin", "관리자", "Secret#1", 0), operatorAccount("kim", "김철수", "Secret#2", 1),
+                       operatorAccount("lee", "이영희", "Secret#3", 2), operatorAccount("old", "박", "Secret#4", 5)});
         ExcelListExport({"Select 사용자코드, 사용자명, 사용자등급, 비밀번호 From 사용자코드 Order By 사용자코드", {}}, 3,
                         "사용자코드관리||사용자코드||사용자성명||사용자등급||비         고", "15||25||15||33", "C@||L@||C@",
                         "세로", 100, 1, "0||1||2");
@@ -260,12 +270,10 @@ private slots:
 
     void userListNamesDepartmentsAndPositions()
     {
-        ListHome list({"Create Table 부서코드 (부서코드 Text, 부서명 Text)",
-                       "Create Table 직책코드 (직책코드 Text, 직책명 Text)",
-                       "Create Table 사용자관리 (카드번호 Text, 사용자명 Text, 부서코드 Text, 직책코드 Text)",
-                       "Insert Into 부서코드 Values ('001', ' 총무부 ')", "Insert Into 직책코드 Values ('010', '과장')",
-                       "Insert Into 사용자관리 Values ('0000ABCD', '홍길동', '001', '010')",
-                       "Insert Into 사용자관리 Values ('0000ABCE', '김', '002', '010')"});
+        ListHome list({{"Insert Into 부서코드 Values (?, ?)", {"001", " 총무부 "}},
+                       {"Insert Into 부서코드 Values (?, ?)", {"003", QVariant()}},
+                       {"Insert Into 직책코드 Values (?, ?)", {"010", "과장"}}, user("0000ABCD", "홍길동", "001", "010"),
+                       user("0000ABCE", "김", "002", "010"), user("0000ABCF", "이", "003", "010")});
         ExcelListExport({"Select 카드번호, 사용자명, 부서코드, 직책코드 From 사용자관리 Where 카드번호 Like ? Order By 카드번호",
                          {"0000%"}},
                         4, "사용자관리||카드번호||사용자명||부     서||직     책", "13||22||25||25", "C@||L@||L@||L@",
@@ -275,17 +283,18 @@ private slots:
         QCOMPARE(text(s, "C2"), QString("001 [총무부]"));
         QCOMPARE(text(s, "D2"), QString("010 [과장]"));
         QCOMPARE(text(s, "C3"), QString("002 []"));
+        // A name that cannot be read (a Null) fails the lookup; the list goes on without it.
+        QCOMPARE(text(s, "C4"), QString("003 []"));
+        QCOMPARE(text(s, "D4"), QString("010 [과장]"));
         QCOMPARE(s.pageSetup().orientation, Orientation::Landscape);
         QCOMPARE(s.lastColumn(), 4);
     }
 
     void rosterListNamesTheCard()
     {
-        ListHome list({"Create Table 사용자관리 (카드번호 Text, 사용자명 Text)",
-                       "Create Table 근무편성 (ID Integer, 카드번호 Text, 근무시작일자 Text, 근무종료일자 Text, 근무형식 Text)",
-                       "Insert Into 사용자관리 Values ('0000ABCD', '홍길동  ')",
-                       "Insert Into 근무편성 Values (1, '0000ABCD', '2024-01-01', '2024-12-31', '주간')",
-                       "Insert Into 근무편성 Values (2, '0000FFFF', '2024-01-01', '2024-12-31', '야간')"});
+        const QString roster = "Insert Into 근무편성 (카드번호, 근무시작일자, 근무종료일자, 근무형식) Values (?, ?, ?, ?)";
+        ListHome list({user("0000ABCD", "홍길동  "), {roster, {"0000ABCD", "2024-01-01", "2024-12-31", "주간"}},
+                       {roster, {"0000FFFF", "2024-01-01", "2024-12-31", "야간"}}});
         ExcelListExport({"Select * From 근무편성 Order By ID", {}}, 4,
                         "근무편성관리||카드번호||시작일자||종료일자||근무형식||비    고", "32||13||13||13||17",
                         "C@||C@||C@||C@", "세로", 100, 1, "1||2||3||4");
@@ -299,15 +308,16 @@ private slots:
 
     void numberFormatsOfTheColumns()
     {
-        ListHome list({"Create Table 식사코드 (단말기코드 Text, 식사구분 Text, 시작시간 Text, 종료시간 Text, 금액 Integer)",
-                       "Insert Into 식사코드 Values ('00012', '중식', '11:30', '13:30', 4500)"});
-        ExcelListExport({"Select * From 식사코드", {}}, 5,
+        ListHome list({{"Insert Into 식사코드 (단말기코드, 식사구분, 시작시간, 종료시간, 금액) Values (?, ?, ?, ?, ?)",
+                        {"00012", "중식", "11:30:00", "13:30:00", 4500}}});
+        // The meal window's list: the table's 식사코드 has its ID first, which the list leaves out.
+        ExcelListExport({"Select 단말기코드, 식사구분, 시작시간, 종료시간, 금액 From 식사코드 Order By 단말기코드, 시작시간", {}}, 5,
                         "식사코드관리||단말기코드||식사구분||시작시간||종료시간||금   액||비       고",
                         "12||12||12||12||12||25", "C@||C@||C@||C@||R###,##0", "세로", 100, 1, "0||1||2||3||4");
         const Workbook book = list.written();
         const Sheet& s = book.sheet(1);
         QCOMPARE(s.value(2, 1), QVariant(QString("00012")));
-        QCOMPARE(s.value(2, 3), QVariant(QString("11:30")));
+        QCOMPARE(s.value(2, 3), QVariant(QString("11:30:00")));
         QCOMPARE(s.value(2, 5), QVariant(4500.0));
         QCOMPARE(s.style(2, 5).numberFormat, QString("###,##0"));
         QCOMPARE(s.style(2, 5).horizontal, HAlign::Right);
@@ -317,7 +327,7 @@ private slots:
     void longListIsWrittenWhole()
     {
         // More records than a 16-bit counter holds.
-        ListHome list({});
+        ListHome list;
         const int records = 40000;
         ExcelListExport({"With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < ?) "
                          "Select printf('%08X', i), i * 10 From n",
@@ -333,7 +343,7 @@ private slots:
 
     void noExcelFolderStopsBeforeTheQuery()
     {
-        ListHome list({kTerminalTable});
+        ListHome list;
         list.home.write("Excel", "a file where the folder belongs");
         QVERIFY(exportTerminals().isEmpty());
         QCOMPARE(list.prompt.lastText(), QString("엑셀을 실행할 수 없습니다."));

@@ -48,6 +48,11 @@ public:
     QString concat(const QStringList& expressions) const;
     // A literal for a schema default (constants of the schema only, never input).
     QString literal(const QVariant& value) const;
+    // Whether the rows of a forward-only query can be read while other statements run on the
+    // same connection. SQLite steps each statement on its own; the PostgreSQL driver reads a
+    // forward-only result from the server row by row, and the connection's next statement
+    // discards what is left of it.
+    bool forwardOnlyBesideOthers() const { return kind_ == Kind::SQLite; }
 
     // The catalogue questions. On failure they return false / an empty list and set *error.
     bool tableExists(const QSqlDatabase& db, const QString& table, bool* exists, QString* error = nullptr) const;

@@ -96,14 +96,14 @@ QString showWorkbook(const Workbook& book, const QString& name, const QString& o
     QString error;
     const QString path = saveWorkbook(book, name, &error);
     if (path.isEmpty()) {
-        WriteErrLog(object, procedure, 0, error);
+        WriteErrLog(object, procedure, kUnnumberedError, error);
         showCannotRunExcel();
         return QString();
     }
     if (!error.isEmpty())
-        WriteErrLog(object, procedure, 0, error);
+        WriteErrLog(object, procedure, kUnnumberedError, error);
     if (!viewer().open(path)) {
-        WriteErrLog(object, procedure, 0, QStringLiteral("no application opens %1").arg(path));
+        WriteErrLog(object, procedure, kUnnumberedError, QStringLiteral("no application opens %1").arg(path));
         showCannotRunExcel();
     }
     return path;
