@@ -232,6 +232,22 @@ private slots:
         QTRY_COMPARE(ups.size(), 2);
     }
 
+    void aTerminalThatClosesTheLinkIsConnectedAgain()
+    {
+        LinkCase c;
+        ClientTerminal t;
+        QVERIFY(linkUp(c, t));
+        QSignalSpy ups(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        c.dash.lamps.clear();
+        t.sim.dropLink();
+        QTRY_COMPARE(ups.size(), 1);
+        // Off at the close, on again with the next version reply.
+        QTRY_COMPARE(c.dash.lamps.size(), 2);
+        QCOMPARE(c.dash.lamps.first(), qMakePair(QString("A0001"), false));
+        QCOMPARE(c.dash.lamps.last(), qMakePair(QString("A0001"), true));
+        QCOMPARE(c.logLines("Main Version Check OK").size(), 2);
+    }
+
     void aPolledTerminalIsNeverRebuilt()
     {
         LinkCase c;
