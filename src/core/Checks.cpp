@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
+#include "core/db/Dialect.h"
 
 #include <QSqlQuery>
 
@@ -14,10 +15,11 @@ namespace {
 // the table missing) counts as no row: the caller then refuses as for an empty table.
 bool hasRow(const QString& table)
 {
-    QSqlQuery q(mainConn());
+    const QSqlDatabase db = mainConn();
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     // The table name is one of the constants below, never input.
-    return q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table)) && q.next();
+    return q.exec(QStringLiteral("SELECT 1 FROM ") + table + db::Dialect::of(db).limit(1)) && q.next();
 }
 
 } // namespace

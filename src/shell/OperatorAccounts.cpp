@@ -21,6 +21,8 @@ const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 중 오
 const QString kPasswordMissingText = QStringLiteral("비밀번호를 입력하십시오.");
 const QString kPasswordMismatchText = QStringLiteral("비밀번호가 일치하지 않습니다. 다시 입력하십시오.");
 
+const QString kListSql = QStringLiteral("SELECT 사용자코드, 사용자명, 사용자등급 FROM 사용자코드 ORDER BY 사용자코드");
+
 int adminCount()
 {
     QSqlQuery q(core::mainConn());
@@ -69,7 +71,7 @@ QList<OperatorRow> OperatorAccounts::ListOperatorRows() const
     QList<OperatorRow> rows;
     QSqlQuery q(core::mainConn());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT 사용자코드, 사용자명, 사용자등급 FROM 사용자코드 ORDER BY 사용자코드"))) {
+    if (!q.exec(kListSql)) {
         core::WriteErrLog(QStringLiteral("frm사용자코드"), QStringLiteral("ListOperatorRows"), -1, q.lastError().text());
         return rows;
     }
@@ -79,6 +81,13 @@ QList<OperatorRow> OperatorAccounts::ListOperatorRows() const
         rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), ok ? grade : 2});
     }
     return rows;
+}
+
+AccountsListExport OperatorAccounts::listExport()
+{
+    AccountsListExport e;
+    e.sql = kListSql;
+    return e;
 }
 
 bool OperatorAccounts::mayChange() { return core::requireRight(core::Need::Admin); }

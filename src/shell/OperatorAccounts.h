@@ -25,6 +25,20 @@ inline const QString kLastAdminText = QStringLiteral("반드시 하나 이상의
 inline const QString kLastAdminDeleteTitle = QStringLiteral("삭제불가");
 inline const QString kLastAdminSaveTitle = QStringLiteral("저장불가");
 
+// The Excel list of the accounts: the list's query again (without passwords) and the layout
+// of the workbook, as the list printer takes them.
+struct AccountsListExport {
+    QString sql;
+    int columnCount = 3;
+    QString captions = QStringLiteral("사용자코드관리||사용자코드||사용자성명||사용자등급||비         고");
+    QString widths = QStringLiteral("15||25||15||33");
+    QString formats = QStringLiteral("C@||L@||C@");
+    QString orientation = QStringLiteral("세로");
+    int zoom = 100;
+    int extraColumn = 1;
+    QString fields = QStringLiteral("0||1||2");
+};
+
 class OperatorAccounts {
 public:
     enum class Outcome {
@@ -39,6 +53,7 @@ public:
 
     // Every account in code order.
     QList<OperatorRow> ListOperatorRows() const;
+    static AccountsListExport listExport();
 
     // The rights of the logged-in operator: only an administrator changes accounts. Shows
     // "권한제한" and returns false otherwise.

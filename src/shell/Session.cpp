@@ -10,6 +10,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/WindowRegistry.h"
+#include "core/db/Dialect.h"
 #include "core/db/Upgrader.h"
 #include "link/SharedLinks.h"
 #include "shell/MainWindowLogic.h"
@@ -260,9 +261,11 @@ std::optional<Session::Operator> Session::checkCredentials(const QString& code, 
 LastLogin Session::ShowLastLogin()
 {
     LastLogin last;
-    QSqlQuery q(core::mainConn());
+    const QSqlDatabase db = core::mainConn();
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT 작업내용, 작업일자, 작업시간 FROM LogData WHERE substr(작업내용, 1, 5) = ? "
-                             "ORDER BY ID DESC LIMIT 1"));
+                             "ORDER BY ID DESC")
+              + core::db::Dialect::of(db).limit(1));
     q.addBindValue(QStringLiteral("Login"));
     if (q.exec() && q.next()) {
         last.found = true;

@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Passwords.h"
 #include "core/Rights.h"
+#include "core/Startup.h"
 #include "core/State.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "shell/Menus.h"
@@ -409,8 +410,8 @@ private slots:
     {
         fixtures::TestHome home;
         QVERIFY(openShellDb(home));
-        QSqlQuery q(core::mainConn());
-        QVERIFY(q.exec("INSERT INTO 사용자코드 (사용자코드, 사용자명, 비밀번호, 사용자등급) VALUES ('old', '예전', 'plain ', 0)"));
+        QVERIFY(QSqlQuery(core::mainConn())
+                    .exec("INSERT INTO 사용자코드 (사용자코드, 사용자명, 비밀번호, 사용자등급) VALUES ('old', '예전', 'plain ', 0)"));
         QVERIFY(addOperator("new", "새", "p", 1));
         const QString newHash = storedPassword("new");
 
@@ -420,10 +421,19 @@ private slots:
         QCOMPARE(storedPassword("new"), newHash);
         QCOMPARE(core::hashStoredPasswords(core::mainConn()), 0);
 
+        // At start-up too, in the program's own database.
+        QVERIFY(QSqlQuery(core::mainConn()).exec("UPDATE 사용자코드 SET 비밀번호 = 'again' WHERE 사용자코드 = 'old'"));
+        core::closeDatabases();
+        fixtures::installTemplate(home);
+        core::Startup startup;
+        QCOMPARE(startup.run(), core::Startup::Outcome::Ready);
+        QVERIFY(core::verifyPassword(storedPassword("old"), "again"));
+        QVERIFY(core::isPasswordHash(storedPassword("old")));
+
         // The login then works with the password the operator always typed.
         FakeView view;
         shell::Session session(&view);
-        QVERIFY(session.login("old", "plain"));
+        QVERIFY(session.login("old", "again"));
     }
 
     // --- Prerequisite checks ------------------------------------------------------------------
