@@ -121,8 +121,10 @@ void LinkSet::FindTermKX1_Socket()
         return;
     }
     g.gLanTermFound = QStringLiteral("OK");
-    for (int i = linkCount(); i < n; ++i)
+    for (int i = linkCount(); i < n; ++i) {
         links_.push_back(new NetLink(i, this, this));
+        links_.back()->tmrMain.setInterval(pollInterval_);
+    }
     extra_.assign(static_cast<std::size_t>(n), LinkExtra{});
     User_BuffSetLAN(n - 1);
     resetLinkState(n);
@@ -239,6 +241,13 @@ bool LinkSet::isConnected(const QString& code) const
 }
 
 void LinkSet::setSiteTimersRunning(bool running) { siteTimers_.setRunning(running); }
+
+void LinkSet::setPollInterval(int ms)
+{
+    pollInterval_ = ms;
+    for (NetLink* l : links_)
+        l->tmrMain.setInterval(ms);
+}
 
 void LinkSet::setLamp(int i, bool on)
 {

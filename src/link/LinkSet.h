@@ -108,6 +108,9 @@ public:
     bool sendSerial(const QByteArray& frame);
     SerialLink& serial() { return serial_; }
 
+    // The poll timers' second, in milliseconds (1000). A benchmark compresses time with it.
+    void setPollInterval(int ms);
+
     Concentrator& concentrator() { return concentrator_; }
     SiteTimers& siteTimers() { return siteTimers_; }
 
@@ -152,6 +155,7 @@ private:
 
     std::vector<NetLink*> links_; // children of this object
     std::vector<LinkExtra> extra_;
+    int pollInterval_ = 1000;
     SerialLink serial_;
     Concentrator concentrator_;
     SiteTimers siteTimers_;

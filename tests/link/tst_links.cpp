@@ -8,6 +8,7 @@
 #include "link/RealTimeEvents.h"
 #include "link/SocketState.h"
 #include "link/proto/ByteCommands.h"
+#include "termsim/Concentrator.h"
 #include "termsim/SimulatedTerminal.h"
 
 #include <QSignalSpy>
@@ -229,6 +230,22 @@ private slots:
         QCOMPARE(c.dash.lamps.last(), qMakePair(QString("A0001"), false));
         QCOMPARE(core::G().gLinkTicks.value(0), 0);
         QTRY_COMPARE(ups.size(), 2);
+    }
+
+    void aTerminalThatClosesTheLinkIsConnectedAgain()
+    {
+        LinkCase c;
+        ClientTerminal t;
+        QVERIFY(linkUp(c, t));
+        QSignalSpy ups(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        c.dash.lamps.clear();
+        t.sim.dropLink();
+        QTRY_COMPARE(ups.size(), 1);
+        // Off at the close, on again with the next version reply.
+        QTRY_COMPARE(c.dash.lamps.size(), 2);
+        QCOMPARE(c.dash.lamps.first(), qMakePair(QString("A0001"), false));
+        QCOMPARE(c.dash.lamps.last(), qMakePair(QString("A0001"), true));
+        QCOMPARE(c.logLines("Main Version Check OK").size(), 2);
     }
 
     void aPolledTerminalIsNeverRebuilt()
@@ -680,58 +697,59 @@ private slots:
     void theConcentratorIsKeptAlive()
     {
         LinkCase c;
-        QTcpServer concentrator;
-        QVERIFY(concentrator.listen(QHostAddress::LocalHost, 0));
+        auto concentrator = std::make_unique<termsim::Concentrator>();
+        QVERIFY(concentrator->listen(QHostAddress::LocalHost, 0));
+        const quint16 port = concentrator->port();
         LinkCase::exec("INSERT INTO 통신구분 (CommName, CommIP) VALUES ('TRM-2700x', '127.0.0.1')");
         links::Concentrator& k = c.set->concentrator();
-        k.setPort(concentrator.serverPort());
+        k.setPort(port);
         c.home.setNow(QDateTime(QDate(2025, 3, 7), QTime(8, 0, 1)));
         k.Load();
-        QTRY_VERIFY(concentrator.hasPendingConnections());
-        QTcpSocket* peer = concentrator.nextPendingConnection();
         QTRY_COMPARE(k.state(), int(links::kSockConnected));
+        QCOMPARE(concentrator->connectionsAccepted(), 1);
 
         for (int s = 0; s < 29; ++s)
             k.tmr1Sec_Timer();
         QTest::qWait(20);
-        QCOMPARE(peer->bytesAvailable(), qint64(0));
+        QCOMPARE(concentrator->received(), QByteArray());
         k.tmr1Sec_Timer();
-        QByteArray got;
-        QTRY_COMPARE((got += peer->readAll()), QByteArray("ConnectTest"));
+        QTRY_COMPARE(concentrator->received(), QByteArray("ConnectTest"));
 
         // Anything the concentrator sends counts as life.
         for (int s = 0; s < 20; ++s)
             k.tmr1Sec_Timer();
-        peer->write("anything");
+        concentrator->send("anything");
         QTRY_COMPARE(k.idleCount(), 0);
 
         // Lost: tried again at the next second that ends in 0.
-        peer->close();
+        concentrator.reset();
         QTRY_COMPARE(k.state(), int(links::kSockClosed));
+        concentrator = std::make_unique<termsim::Concentrator>();
+        QVERIFY(concentrator->listen(QHostAddress::LocalHost, port));
         c.home.setNow(QDateTime(QDate(2025, 3, 7), QTime(8, 0, 5)));
         k.tmr1Sec_Timer();
         QTest::qWait(20);
-        QVERIFY(!concentrator.hasPendingConnections());
+        QCOMPARE(concentrator->connectionsAccepted(), 0);
         c.home.setNow(QDateTime(QDate(2025, 3, 7), QTime(8, 0, 10)));
         k.tmr1Sec_Timer();
-        QTRY_VERIFY(concentrator.hasPendingConnections());
+        QTRY_COMPARE(concentrator->connectionsAccepted(), 1);
     }
 
     void theHeadOfficeHasNoConcentrator()
     {
         LinkCase c;
         core::G().gOfficeMode = "Bonsa";
-        QTcpServer concentrator;
+        termsim::Concentrator concentrator;
         QVERIFY(concentrator.listen(QHostAddress::LocalHost, 0));
         LinkCase::exec("INSERT INTO 통신구분 (CommName, CommIP) VALUES ('TRM-2700x', '127.0.0.1')");
         links::Concentrator& k = c.set->concentrator();
-        k.setPort(concentrator.serverPort());
+        k.setPort(concentrator.port());
         c.home.setNow(QDateTime(QDate(2025, 3, 7), QTime(8, 0, 0)));
         k.Load();
         for (int s = 0; s < 31; ++s)
             k.tmr1Sec_Timer();
         QTest::qWait(50);
-        QVERIFY(!concentrator.hasPendingConnections());
+        QCOMPARE(concentrator.connectionsAccepted(), 0);
         QCOMPARE(k.state(), int(links::kSockClosed));
     }
 
