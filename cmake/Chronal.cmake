@@ -32,6 +32,7 @@ function(chronal_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  chronal_link_windows(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testfixtures Qt6::Test)
   target_compile_definitions(${name} PRIVATE
       CHRONAL_BIN_DIR="${CHRONAL_BIN_DIR}"
@@ -46,17 +47,26 @@ function(chronal_test name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
-# Links the subsystem libraries whole, so that the windows they hold register themselves by
-# name even though nothing refers to them directly.
+# Libraries that hold windows registering themselves by name (CHRONAL_REGISTER_WINDOW). Nothing
+# refers to those objects directly, so a program that must find the windows by name loads these
+# archives whole. The libraries themselves link each other plainly; only the program adds the
+# whole-archive load in front of its own objects (a later plain mention of the same archive then
+# adds nothing).
+set(CHRONAL_WINDOW_LIBS link terminals users events rules attendance meals reports interfaces shell)
+
+# chronal_link_windows(<target> <libs>...): loads those of the libs that are window libraries whole.
 function(chronal_link_windows target)
   foreach(lib ${ARGN})
-    if(TARGET ${lib})
+    if(lib IN_LIST CHRONAL_WINDOW_LIBS AND TARGET ${lib})
       get_target_property(type ${lib} TYPE)
       if(type STREQUAL "STATIC_LIBRARY")
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-      else()
-        target_link_libraries(${target} PRIVATE ${lib})
+        target_link_options(${target} PRIVATE
+            "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
+        add_dependencies(${target} ${lib})
       endif()
+    endif()
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE ${lib})
     endif()
   endforeach()
 endfunction()
