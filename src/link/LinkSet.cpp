@@ -438,8 +438,7 @@ void LinkSet::remoteReplyBranch(const QByteArray& frame)
     if (frame.size() != qsizetype(proto::RealTimeEventFrame::kEmptySize) || byteAt(frame, 0) != proto::ByteCommandFrame::kReply
         || (command != proto::cmd::kClockSet && command != proto::cmd::kDoor))
         return;
-    // Status 1 is the terminal's "done"; anything else is a refusal.
-    const bool accepted = byteAt(frame, 3) == 1;
+    const bool accepted = byteAt(frame, 3) == proto::kCommandDone;
     if (DashboardHooks* d = dashboardHooks())
         d->showRemoteReply(accepted ? kRemoteDoneText : kRemoteRefusedText, accepted);
 }

@@ -631,7 +631,7 @@ private slots:
         z->VSFGTree_RightClick(QPoint(20, 10))->item("subDoorOpen")->trigger();
         QVERIFY(z->tmrMsgEnd()->isActive());
         QTRY_VERIFY(z->C1LabelMsg()->isVisibleTo(z));
-        QVERIFY(QStringList({links::kRemoteDoneText, links::kRemoteRefusedText}).contains(z->C1LabelMsg()->text()));
+        QCOMPARE(z->C1LabelMsg()->text(), links::kRemoteDoneText);
         QVERIFY(terminal.terminal().lastDoor().has_value());
         QCOMPARE(requests.size(), before + 1);
         QVERIFY(!core::G().gCurrentTask.isEmpty());

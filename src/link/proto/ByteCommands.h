@@ -50,9 +50,13 @@ Bytes versionRequest(Byte device);
 // request is always 0.
 Bytes signalRequest();
 
+// Status byte of a confirming answer: 1 when the terminal carried the command out; any other
+// value is a refusal.
+inline constexpr Byte kCommandDone = 1;
+
 // The 6-byte answer to commands that only confirm (clock set 0x64, door 0x65): "B", device,
 // the command byte, a status byte, CRC.
-Bytes confirmReply(Byte device, Byte command, Byte status = 0);
+Bytes confirmReply(Byte device, Byte command, Byte status = kCommandDone);
 
 // The 12-byte reply to the version request: "B", device, 0x67, a byte not read, major and
 // minor version, the firmware date (yy, MM, dd packed decimal), the fingerprint-module letter,
