@@ -679,7 +679,7 @@ private slots:
         // The main window's version request goes first and its reply comes back to it; the
         // job's reply reaches the window.
         QTRY_COMPARE(window.frames.size(), 1);
-        QCOMPARE(window.frames.first(), withCrc(bytes({0x42, 0x01, 0x64, 0x00})));
+        QCOMPARE(window.frames.first(), withCrc(bytes({0x42, 0x01, 0x64, 0x01})));
         QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
         QCOMPARE(t1.received().first(), kVersionRequest1);
         QCOMPARE(window.jobs, QStringList({"시간쓰기"}));
