@@ -216,6 +216,8 @@ void MDIMain::showChild(QWidget* window)
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName());
+    // A window that closes itself takes its frame along.
+    connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     window->show();
     sub->show();
     mdi_->setActiveSubWindow(sub);

@@ -72,6 +72,14 @@ private slots:
 
         sub->close();
         QTRY_VERIFY(!core::IsFormLoaded("frmProbe"));
+
+        // A window that closes itself leaves no empty frame behind.
+        QWidget* again = core::ShowChildForm("frmProbe");
+        QVERIFY(again);
+        QCOMPARE(childWindows(main).size(), 1);
+        again->close();
+        QTRY_COMPARE(childWindows(main).size(), 0);
+        QVERIFY(!core::IsFormLoaded("frmProbe"));
     }
 };
 
