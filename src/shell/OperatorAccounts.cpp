@@ -1,6 +1,7 @@
 #include "shell/OperatorAccounts.h"
 
 #include "core/Database.h"
+#include "core/ExcelListExport.h"
 #include "core/Logs.h"
 #include "core/Passwords.h"
 #include "core/Prompt.h"
@@ -83,11 +84,11 @@ QList<OperatorRow> OperatorAccounts::ListOperatorRows() const
     return rows;
 }
 
-AccountsListExport OperatorAccounts::listExport()
+QString OperatorAccounts::ExportList()
 {
-    AccountsListExport e;
-    e.sql = kListSql;
-    return e;
+    return core::ExcelListExport({kListSql, {}}, 3, QStringLiteral("사용자코드관리||사용자코드||사용자성명||사용자등급||비         고"),
+                                 QStringLiteral("15||25||15||33"), QStringLiteral("C@||L@||C@"), QStringLiteral("세로"), 100,
+                                 1, QStringLiteral("0||1||2"));
 }
 
 bool OperatorAccounts::mayChange() { return core::requireRight(core::Need::Admin); }

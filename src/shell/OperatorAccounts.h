@@ -25,19 +25,6 @@ inline const QString kLastAdminText = QStringLiteral("반드시 하나 이상의
 inline const QString kLastAdminDeleteTitle = QStringLiteral("삭제불가");
 inline const QString kLastAdminSaveTitle = QStringLiteral("저장불가");
 
-// The Excel list of the accounts: the list's query again (without passwords) and the layout
-// of the workbook, as the list printer takes them.
-struct AccountsListExport {
-    QString sql;
-    int columnCount = 3;
-    QString captions = QStringLiteral("사용자코드관리||사용자코드||사용자성명||사용자등급||비         고");
-    QString widths = QStringLiteral("15||25||15||33");
-    QString formats = QStringLiteral("C@||L@||C@");
-    QString orientation = QStringLiteral("세로");
-    int zoom = 100;
-    int extraColumn = 1;
-    QString fields = QStringLiteral("0||1||2");
-};
 
 class OperatorAccounts {
 public:
@@ -53,7 +40,9 @@ public:
 
     // Every account in code order.
     QList<OperatorRow> ListOperatorRows() const;
-    static AccountsListExport listExport();
+    // The accounts list as a workbook (the list's own query: no password goes into it).
+    // Returns the path written, empty when nothing was.
+    static QString ExportList();
 
     // The rights of the logged-in operator: only an administrator changes accounts. Shows
     // "권한제한" and returns false otherwise.

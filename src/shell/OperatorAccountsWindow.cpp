@@ -197,7 +197,7 @@ void OperatorAccountsWindow::runButton(int index)
     switch (index) {
     case 0: ClearOperatorFields(); break;
     case 2: save(); break;
-    case 3: break; // the list goes to the workbook writer with OperatorAccounts::listExport()
+    case 3: OperatorAccounts::ExportList(); break;
     case 4: remove(); break;
     case 5: close(); break;
     default: break;

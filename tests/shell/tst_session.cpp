@@ -10,11 +10,14 @@
 #include "core/Rights.h"
 #include "core/Startup.h"
 #include "core/State.h"
+#include "core/xlsx/XlsxReader.h"
+#include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "shell/Menus.h"
 #include "shell/OperatorAccounts.h"
 #include "shell/Session.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -386,6 +389,29 @@ private slots:
         prompt.clear();
         QCOMPARE(accounts.SaveOperatorRow(" ", "이름", "x", 1), shell::OperatorAccounts::Outcome::Invalid);
         QCOMPARE(prompt.lastTitle(), QString("입력 정보확인"));
+    }
+
+    void accountsListHoldsNoPassword()
+    {
+        fixtures::TestHome home;
+        QVERIFY(openShellDb(home));
+        QVERIFY(addOperator("a1", "관리자", "Secret#1", 0));
+        QVERIFY(addOperator("u2", "사용자", "Secret#2", 2));
+        fixtures::RecordingViewer viewer;
+        const QString path = shell::OperatorAccounts::ExportList();
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(viewer.opened, QStringList{path});
+        const auto book = core::xlsx::readXlsx(path);
+        QVERIFY(book);
+        const auto& sheet = book->sheet(1);
+        QCOMPARE(sheet.value(2, 1).toString(), QString("a1"));
+        QCOMPARE(sheet.value(3, 3).toString(), QString("사용자2"));
+        QCOMPARE(sheet.lastColumn(), 4);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains("Secret"));
+        QVERIFY(!bytes.contains("$argon2"));
     }
 
     void unknownGradeShowsAsLookingUser()
