@@ -62,14 +62,14 @@ bool seed(const QSqlDatabase& db, QString* error)
 }
 
 // Sites that compute minute by minute unless their unit is 10 or 30.
-bool minuteSite()
+} // namespace
+
+bool isMinuteUnitSite()
 {
     const auto& g = G();
     static const QStringList sites = {"00314", "00517", "00528", "00530"};
     return sites.contains(g.gSiteCode) || g.gSaeolUpload || g.gSaeolSiDo || g.gNeisSite;
 }
-
-} // namespace
 
 bool LoadSettings(QString* error)
 {
@@ -127,7 +127,7 @@ bool LoadSettings(QString* error)
     g.gMonthRange = range;
     g.gUpgradeFlag = upgrade;
 
-    if (minuteSite() && g.gTimeUnit != 10 && g.gTimeUnit != 30)
+    if (isMinuteUnitSite() && g.gTimeUnit != 10 && g.gTimeUnit != 30)
         g.gTimeUnit = 1;
     return true;
 }

@@ -12,4 +12,8 @@ namespace core {
 // table or column, a Null where a value is required): the caller decides what follows.
 bool LoadSettings(QString* error = nullptr);
 
+// Sites whose attendance is computed minute by minute when the stored unit is neither 10 nor 30:
+// four named sites and the Saeol and NEIS site groups (as the flags stand when asked).
+bool isMinuteUnitSite();
+
 } // namespace core

@@ -6,6 +6,7 @@
 #include "core/Logs.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
+#include "core/Settings.h"
 #include "core/State.h"
 #include "core/Version.h"
 #include "core/db/Sql.h"
@@ -29,16 +30,9 @@ bool ProgramSettings::compactEdition()
     return e == QLatin1String("QELM") || e == QLatin1String("Orlev_Comp");
 }
 
-bool ProgramSettings::minuteUnitSite()
-{
-    const auto& g = core::G();
-    static const QStringList sites = {"00314", "00517", "00528", "00530"};
-    return sites.contains(g.gSiteCode) || g.gSaeolUpload || g.gSaeolSiDo || g.gNeisSite;
-}
-
 QString ProgramSettings::thirdUnitCaption()
 {
-    return minuteUnitSite() ? QStringLiteral("1분단위") : QStringLiteral("60분단위");
+    return core::isMinuteUnitSite() ? QStringLiteral("1분단위") : QStringLiteral("60분단위");
 }
 
 QStringList ProgramSettings::rosterCaptions()
@@ -136,7 +130,7 @@ bool ProgramSettings::save(const SettingsValues& v)
 
     auto& g = core::G();
     g.gCompanyName = company;
-    g.gTimeUnit = (storedUnit == 60 && minuteUnitSite()) ? 1 : storedUnit;
+    g.gTimeUnit = (storedUnit == 60 && core::isMinuteUnitSite()) ? 1 : storedUnit;
     g.gFingerScanner = v.fingerScanner;
     g.gDeleteAfterRead = v.deleteAfterRead;
     g.gRosterCondition = v.rosterCondition;

@@ -42,7 +42,6 @@ public:
     // Editions with the compact layout: "자동 Upgrade" and "조기출근 사용" are not shown.
     static bool compactEdition();
     // Sites that compute minute by minute: the third time unit reads "1분단위" there.
-    static bool minuteUnitSite();
     static QString thirdUnitCaption();
     static QStringList rosterCaptions();
     // The scanners offered: none, Suprema, Digent; a stored value that the program does not
