@@ -53,17 +53,14 @@ MDIMain::MDIMain(QWidget* parent)
     notice_->setText(editionNotice(g.gEditionName));
     onClockTick();
     applyLoadMenus(*this, g.gEditionName, g.gSiteCode);
-    if (g.gOfficeMode != QLatin1String("Bonsa"))
-        links::startConcentrator();
+    // The link layer's one-second timer keeps the clock panel (and, but in head-office mode, the
+    // concentrator link) from here on.
+    links::startConcentrator();
     applyFixedSize();
     showHome();
     holder_ = new QTcpServer(this);
     holder_->listen(QHostAddress::Any, kHoldingPort); // a port another program holds is left alone
     core::WriteWorkLog(-1, QStringLiteral("프로그램 시작"), QString());
-
-    clock_.setInterval(1000);
-    connect(&clock_, &QTimer::timeout, this, &MDIMain::onClockTick);
-    clock_.start();
 }
 
 MDIMain::~MDIMain()
@@ -314,7 +311,6 @@ void MDIMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    clock_.stop();
     session_.exitProgram();
     event->accept();
 }

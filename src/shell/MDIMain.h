@@ -96,7 +96,6 @@ private:
     QLabel* notice_ = nullptr;
     QWidget* home_ = nullptr;
     QTcpServer* holder_ = nullptr;
-    QTimer clock_;
     bool centred_ = false;
 };
 
