@@ -10,7 +10,7 @@
 #include "shell/InfoWindows.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindowLogic.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QHostAddress>
@@ -325,7 +325,7 @@ void MDIMain::changeEvent(QEvent* event)
                 showNormal();
         });
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        keepAtTopLeftOnSite(this);
+        ui::keepAtTopLeftOnSite(this);
     }
 }
 
