@@ -234,6 +234,12 @@ void MDIMain::bringToFront(QWidget* window)
     window->raise();
 }
 
+QRect MDIMain::clientArea() const
+{
+    const QWidget* area = mdi_->viewport();
+    return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+}
+
 void MDIMain::setItemVisible(const QString& name, bool visible)
 {
     if (name == QLatin1String("Toolbar")) {
