@@ -1,14 +1,10 @@
 #include "ui/DateTimeBoxes.h"
 
+#include "core/TimeText.h"
+
 namespace ui {
 
-namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kTimeFormat = QStringLiteral("HH:mm:ss");
-} // namespace
-
-ValueBox::ValueBox(const QString& format, const QString& mask, QWidget* parent)
-    : SelectAllLineEdit(parent), format_(format)
+ValueBox::ValueBox(const QString& mask, QWidget* parent) : SelectAllLineEdit(parent)
 {
     // Every digit is required: an entry is complete only with all of them.
     setInputMask(mask + QStringLiteral("; "));
@@ -21,16 +17,12 @@ ValueBox::ValueBox(const QString& format, const QString& mask, QWidget* parent)
 bool ValueBox::hasValue() const
 {
     const QString t = text();
-    return t.size() == format_.size() && isValid(t);
+    return !t.isEmpty() && fullForm(t) == t;
 }
 
 QString ValueBox::value() const { return hasValue() ? text() : kNoValueText; }
 
-void ValueBox::setValue(const QString& text)
-{
-    const QString t = text.trimmed();
-    setText(t.size() == format_.size() && isValid(t) ? t : QString());
-}
+void ValueBox::setValue(const QString& text) { setText(fullForm(text)); }
 
 void ValueBox::settle()
 {
@@ -44,20 +36,20 @@ void ValueBox::focusOutEvent(QFocusEvent* event)
     settle();
 }
 
-DateBox::DateBox(QWidget* parent) : ValueBox(kDateFormat, QStringLiteral("0000-00-00"), parent) {}
+DateBox::DateBox(QWidget* parent) : ValueBox(QStringLiteral("0000-00-00"), parent) {}
 
-bool DateBox::isValid(const QString& text) const { return QDate::fromString(text, kDateFormat).isValid(); }
+QString DateBox::fullForm(const QString& text) const { return core::dateText(text); }
 
-QDate DateBox::date() const { return hasValue() ? QDate::fromString(text(), kDateFormat) : QDate(); }
+QDate DateBox::date() const { return core::dateOf(value()); }
 
-void DateBox::setDate(const QDate& date) { setValue(date.isValid() ? date.toString(kDateFormat) : QString()); }
+void DateBox::setDate(const QDate& date) { setValue(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString()); }
 
-TimeBox::TimeBox(QWidget* parent) : ValueBox(kTimeFormat, QStringLiteral("00:00:00"), parent) {}
+TimeBox::TimeBox(QWidget* parent) : ValueBox(QStringLiteral("00:00:00"), parent) {}
 
-bool TimeBox::isValid(const QString& text) const { return QTime::fromString(text, kTimeFormat).isValid(); }
+QString TimeBox::fullForm(const QString& text) const { return core::timeText(text); }
 
-QTime TimeBox::time() const { return hasValue() ? QTime::fromString(text(), kTimeFormat) : QTime(); }
+QTime TimeBox::time() const { return hasValue() ? QTime::fromString(text(), QStringLiteral("HH:mm:ss")) : QTime(); }
 
-void TimeBox::setTime(const QTime& time) { setValue(time.isValid() ? time.toString(kTimeFormat) : QString()); }
+void TimeBox::setTime(const QTime& time) { setValue(time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString()); }
 
 } // namespace ui

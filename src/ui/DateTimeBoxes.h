@@ -3,7 +3,8 @@
 // ('yyyy-MM-dd', 'HH:mm:ss') or no value, which reads as one blank " ", the text the windows
 // store and test for an empty box. The operator types the digits (the separators stand in the
 // box); the whole text is selected on entering the box. A box left with an incomplete or
-// impossible entry (2024-02-30, 25:00:00) holds no value.
+// impossible entry (2024-02-30, 25:00:00) holds no value. Texts are read by the program's one
+// rule for dates and times (core/TimeText.h), so a stored "08:30" shows as 08:30:00.
 #include "ui/Widgets.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ public:
     // The value as stored ("2024-01-05", "08:30:00"), or " " when the box holds none.
     QString value() const;
     bool hasValue() const;
-    // Takes a text of the stored form; any other text (" ", "", "2024-13-01") leaves no value.
+    // Takes a date or time text; any other text (" ", "", "2024-13-01") leaves no value.
     void setValue(const QString& text);
     void clearValue() { setValue(QString()); }
 
@@ -29,14 +30,13 @@ signals:
     void valueEdited();
 
 protected:
-    ValueBox(const QString& format, const QString& mask, QWidget* parent);
+    explicit ValueBox(const QString& mask, QWidget* parent);
     void focusOutEvent(QFocusEvent* event) override;
-    // True when text (complete, in the box's format) is a possible value.
-    virtual bool isValid(const QString& text) const = 0;
+    // The full form of a value text, or an empty text when it is no value.
+    virtual QString fullForm(const QString& text) const = 0;
 
 private:
     void settle();
-    QString format_;
 };
 
 // 'yyyy-MM-dd'.
@@ -48,7 +48,7 @@ public:
     void setDate(const QDate& date);
 
 protected:
-    bool isValid(const QString& text) const override;
+    QString fullForm(const QString& text) const override;
 };
 
 // 'HH:mm:ss', a time of day.
@@ -60,7 +60,7 @@ public:
     void setTime(const QTime& time);
 
 protected:
-    bool isValid(const QString& text) const override;
+    QString fullForm(const QString& text) const override;
 };
 
 } // namespace ui

@@ -81,7 +81,8 @@ private slots:
         QTest::newRow("time") << false << "08:30:00" << "08:30:00";
         QTest::newRow("midnight") << false << "00:00:00" << "00:00:00";
         QTest::newRow("hour 24") << false << "24:00:00" << " ";
-        QTest::newRow("no seconds") << false << "08:30" << " ";
+        QTest::newRow("hours and minutes") << false << "08:30" << "08:30:00";
+        QTest::newRow("one-digit hour") << false << "8:30:00" << " ";
         QTest::newRow("blank time") << false << " " << " ";
     }
     void boxValues()
