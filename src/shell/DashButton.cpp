@@ -9,8 +9,11 @@ DashButton::DashButton(const QString& text, QWidget* parent) : CommandButton(tex
 
 void DashButton::setHeld(bool held)
 {
+    // Only the enabled look changes: a disabled button keeps the disabled text colour.
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, held ? palette().color(QPalette::Highlight) : QPalette().color(QPalette::ButtonText));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText,
+                   held ? palette().color(group, QPalette::Highlight) : QPalette().color(group, QPalette::ButtonText));
     setPalette(p);
 }
 

@@ -26,6 +26,13 @@ void keepAtTopLeftOnSite(QWidget* window)
         moved->move(0, 0);
 }
 
+void echoAsStars(QLineEdit* field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    // The style's own mask character differs by style; "*" is set on the field itself.
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
 void SelectAllLineEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
