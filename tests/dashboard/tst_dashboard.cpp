@@ -7,13 +7,13 @@
 #include "core/WindowRegistry.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
-#include "shell/DashButton.h"
 #include "shell/Dashboard.h"
 #include "shell/DashboardButtons.h"
 #include "shell/TerminalTree.h"
 #include "shell/frmZMain.h"
 #include "shell/frmZMenu.h"
 #include "shell/MDIMain.h"
+#include "ui/Widgets.h"
 #include "Fakes.h"
 #include "ShellDb.h"
 #include "link/FrameRouter.h"
@@ -490,16 +490,16 @@ private slots:
         Home h;
         h.z->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.z.get()));
-        DashButton* login = h.z->SScmdTop(TopLogin);
-        DashButton* work = h.z->SScmdButton(1);
-        const auto pressAndLeave = [](DashButton* b) {
+        ui::CommandButton* login = h.z->SScmdTop(TopLogin);
+        ui::CommandButton* work = h.z->SScmdButton(1);
+        const auto pressAndLeave = [](ui::CommandButton* b) {
             // Pressed inside, released outside: only the look changes.
             QTest::mousePress(b, Qt::LeftButton, {}, QPoint(2, 2));
             QCOMPARE(b->palette().color(QPalette::Active, QPalette::ButtonText),
                      b->palette().color(QPalette::Active, QPalette::Highlight));
             QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(b->width() + 5, b->height() + 5));
         };
-        const auto looksDisabled = [](DashButton* b) {
+        const auto looksDisabled = [](ui::CommandButton* b) {
             QVERIFY(!b->isEnabled());
             const QPalette p = b->palette();
             QVERIFY(p.color(QPalette::Disabled, QPalette::ButtonText) != p.color(QPalette::Active, QPalette::ButtonText));

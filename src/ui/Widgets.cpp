@@ -1,13 +1,15 @@
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include "core/State.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
 
-namespace shell {
+namespace ui {
+
+int twipsToPixels(int twips) { return (twips + 7) / 15; }
 
 void makeFixedDialog(QDialog* dialog)
 {
@@ -53,20 +55,52 @@ bool pressesButton(const QKeyEvent* event)
 }
 } // namespace
 
+void CommandButton::setHeld(bool held)
+{
+    // Only the enabled look changes: a disabled button keeps the disabled text colour.
+    QPalette p = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText,
+                   held ? palette().color(group, QPalette::Highlight) : QPalette().color(group, QPalette::ButtonText));
+    setPalette(p);
+}
+
 void CommandButton::keyPressEvent(QKeyEvent* event)
 {
-    if (pressesButton(event))
+    if (pressesButton(event)) {
+        keyHeld_ = true;
+        updateLook();
+        setHeld(true);
         event->accept();
-    else
+    } else {
         QPushButton::keyPressEvent(event);
+    }
 }
 
 void CommandButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (pressesButton(event))
+    setHeld(false);
+    if (pressesButton(event)) {
+        keyHeld_ = false;
+        updateLook();
         event->accept();
-    else
+    } else {
         QPushButton::keyReleaseEvent(event);
+    }
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setHeld(true);
+    QPushButton::mousePressEvent(event);
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setHeld(false);
+    QPushButton::mouseReleaseEvent(event);
 }
 
 void CommandButton::focusInEvent(QFocusEvent* event)
@@ -98,8 +132,8 @@ void CommandButton::leaveEvent(QEvent* event)
 void CommandButton::updateLook()
 {
     QFont f = font();
-    f.setBold(hovered_ || hasFocus());
+    f.setBold(hovered_ || keyHeld_ || hasFocus());
     setFont(f);
 }
 
-} // namespace shell
+} // namespace ui
