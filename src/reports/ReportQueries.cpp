@@ -1,0 +1,120 @@
+#include "reports/ReportQueries.h"
+
+#include "core/Text.h"
+
+namespace reports {
+
+ReportFilter ReportFilter::of(const QString& from, const QString& to, const QString& departmentEntry,
+                              const QString& employeeEntry)
+{
+    ReportFilter f;
+    f.from = from;
+    f.to = to;
+    const QString dept = departmentEntry.trimmed();
+    if (!dept.isEmpty() && dept != kAllDepartments)
+        f.department = departmentEntry.left(3);
+    const QString person = employeeEntry.trimmed();
+    if (!person.isEmpty() && person != kEveryone)
+        f.card = employeeEntry.right(8);
+    return f;
+}
+
+QString departmentEntry(const QString& code, const QString& name)
+{
+    return code + QStringLiteral(" : ") + name.trimmed();
+}
+
+QString employeeEntry(const QString& name, const QString& card)
+{
+    return core::MidAnsi(name.trimmed() + QString(20, QLatin1Char(' ')), 1, 20) + QStringLiteral(" : ") + card;
+}
+
+QueryText& QueryText::add(const QString& text, const QVariantList& values)
+{
+    text_ += text;
+    values_ += values;
+    return *this;
+}
+
+void QueryText::period(const QString& column, const ReportFilter& f)
+{
+    add(QStringLiteral(" Where %1 Between ? And ?").arg(column), {f.from, f.to});
+}
+
+void QueryText::person(const QString& column, const ReportFilter& f)
+{
+    if (!f.everyone())
+        add(QStringLiteral(" And %1 = ?").arg(column), {f.card});
+}
+
+namespace blocks {
+
+QString attendanceBase()
+{
+    return QStringLiteral("Select 근태누적.*, 부서코드.부서코드, 부서코드.부서명 From (부서코드 Inner Join 사용자관리 On "
+                          "부서코드.부서코드 = 사용자관리.부서코드) Inner Join 근태누적 On 사용자관리.카드번호 = 근태누적.카드번호");
+}
+
+void attendancePeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("근태누적.출근일자"), f); }
+
+void department(QueryText& q, const ReportFilter& f)
+{
+    if (!f.department.isEmpty())
+        q.add(QStringLiteral(" And 부서코드.부서코드 = ?"), {f.department});
+}
+
+void attendancePerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("근태누적.카드번호"), f); }
+
+void population(QueryText& q, const ReportFilter& f, const QString& edition)
+{
+    const QString blocked = QStringLiteral(" And 사용자관리.출입통제 = 0 ");
+    if (edition == QStringLiteral("QELM") || edition == QStringLiteral("Orlev_Comp")) {
+        q.add(QStringLiteral(" And 사용자관리.발급일자 <= 근태누적.출근일자 "));
+        if (f.everyone())
+            q.add(blocked);
+        return;
+    }
+    if (f.everyone())
+        q.add(blocked);
+    q.add(QStringLiteral(" And (사용자관리.퇴사구분 = 0 Or (사용자관리.퇴사구분 = 1 And 사용자관리.퇴사일자 >= "
+                         "근태누적.출근일자)) "));
+}
+
+QString standardOrder() { return QStringLiteral(" Order By 근태누적.출근일자, 부서코드.부서코드, 근태누적.사용자명"); }
+
+QString byPersonOrder() { return QStringLiteral(" Order By 근태누적.사용자명, 근태누적.출근일자"); }
+
+QString eventBase()
+{
+    return QStringLiteral("Select 신호누적.*, 부서코드.부서코드, 부서코드.부서명 From (부서코드 Inner Join 사용자관리 On "
+                          "부서코드.부서코드 = 사용자관리.부서코드) Inner Join 신호누적 On 사용자관리.카드번호 = 신호누적.카드번호");
+}
+
+void eventPeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("신호누적.발생일자"), f); }
+
+void eventPerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("신호누적.카드번호"), f); }
+
+QString eventOrder() { return QStringLiteral(" Order By 신호누적.발생일자, 부서코드.부서코드, 신호누적.사용자명"); }
+
+} // namespace blocks
+
+core::ListQuery attendanceQuery(const QString& base, const ReportFilter& f, const QString& edition,
+                                bool withPopulation, const QString& order)
+{
+    QueryText q;
+    q.add(base);
+    blocks::attendancePeriod(q, f);
+    blocks::department(q, f);
+    blocks::attendancePerson(q, f);
+    if (withPopulation)
+        blocks::population(q, f, edition);
+    q.add(order);
+    return q.query();
+}
+
+core::ListQuery standardQuery(const ReportFilter& f, const QString& edition)
+{
+    return attendanceQuery(blocks::attendanceBase(), f, edition, true, blocks::standardOrder());
+}
+
+} // namespace reports
