@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/ReportWriters.h"
 #include "core/lunar/Convlunar.h"
+#include "fixtures/AttendanceData.h"
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
@@ -58,84 +59,22 @@ public:
     QList<Call> calls;
 };
 
-// A program folder with a database of every table, opened as the main connection.
+// A program folder with a database of every table, opened as the main connection; the tables
+// are written with the attendance builder.
 class ReportHome {
 public:
     ReportHome()
     {
-        if (!fixtures::openLocalDatabase(home, core::db::Stage::Current))
+        if (!data.open(home))
             qFatal("the database cannot be made");
     }
     ~ReportHome() { core::closeDatabases(); }
 
     fixtures::TestHome home;
+    fixtures::AttendanceData data;
     fixtures::ScriptedPrompt prompt;
     fixtures::RecordingViewer viewer;
 };
-
-inline void insert(const QString& sql, const QVariantList& values)
-{
-    if (!fixtures::run(sql, values))
-        qFatal("%s", qPrintable(sql));
-}
-
-inline void department(const QString& code, const QString& name)
-{
-    insert(QStringLiteral("Insert Into 부서코드 (부서코드, 부서명) Values (?, ?)"), {code, name});
-}
-
-struct User {
-    QString card;
-    QString name;
-    QString department = QStringLiteral("001");
-    QString issued = QStringLiteral("2024-01-01");
-    int retired = 0;
-    QString retiredOn = QStringLiteral(" ");
-    int blocked = 0;
-};
-inline void user(const User& u)
-{
-    insert(QStringLiteral("Insert Into 사용자관리 (카드번호, 사용자명, 부서코드, 직책코드, 발급일자, 퇴사구분, 퇴사일자, 출입통제) "
-                          "Values (?, ?, ?, ' ', ?, ?, ?, ?)"),
-           {u.card, u.name, u.department, u.issued, u.retired, u.retiredOn, u.blocked});
-}
-
-// One 근태누적 row; the times and statuses as stored.
-struct Day {
-    QString card;
-    QString name;
-    QString date;
-    QString checkIn = QStringLiteral("08:55:00");
-    QString checkOut = QStringLiteral("18:00:00");
-    QString lateness = QStringLiteral(" ");
-    QString earlyLeave = QStringLiteral(" ");
-    QString overtime = QStringLiteral(" ");
-    QString nightWork = QStringLiteral(" ");
-    QString status = QStringLiteral(" ");
-    QString terminal = QStringLiteral("00001");
-};
-inline void day(const Day& d)
-{
-    insert(QStringLiteral("Insert Into 근태누적 (단말기코드, 카드번호, 사용자명, 출근일자, 출근시각, 퇴근일자, 퇴근시각, 지각시간, "
-                          "조퇴시간, 야근시간, 심야시간, 결근휴무) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {d.terminal, d.card, d.name, d.date, d.checkIn, d.date, d.checkOut, d.lateness, d.earlyLeave, d.overtime,
-            d.nightWork, d.status});
-}
-
-inline void eventRow(const QString& date, const QString& time, const QString& terminal, const QString& code,
-                  const QString& card, const QString& name)
-{
-    insert(QStringLiteral("Insert Into 신호누적 (발생일자, 발생시각, 단말기코드, 신호코드, 신호내역, 카드번호, 사용자명) "
-                          "Values (?, ?, ?, ?, ' ', ?, ?)"),
-           {date, time, terminal, code, card, name});
-}
-
-inline void terminal(const QString& code, const QString& place)
-{
-    insert(QStringLiteral("Insert Into 단말기정보 (단말기코드, 설치장소, 단말기종류, 통신구분, 포트번호, 단말기IP, 단말기PORT, "
-                          "단말기용도) Values (?, ?, 3, 1, 0, '127.0.0.1', 5000, 1)"),
-           {code, place});
-}
 
 // The named columns of every row a query gives on the fixture, joined by "|", in the query's order.
 inline QStringList rowsOf(const core::ListQuery& query, const QStringList& columns)
@@ -165,25 +104,25 @@ inline QStringList rowsOf(const core::ListQuery& query, const QStringList& colum
     return out;
 }
 
-// Every day of March 2024 for a card.
-inline void march(const QString& card, const QString& name)
-{
-    for (int d = 1; d <= 31; ++d)
-        day({card, name, QStringLiteral("2024-03-%1").arg(d, 2, 10, QLatin1Char('0'))});
-}
-
 // The population fixture: A active, B blocked, C retired on 2024-03-10, D in a department that
 // 부서코드 does not hold, E issued on 2024-03-05; each with every day of March.
-inline void populate()
+inline bool populate(fixtures::AttendanceData& data)
 {
-    department("001", "총무부");
-    user({"0000000A", "가나다"});
-    user({"0000000B", "나다라", "001", "2024-01-01", 0, " ", 1});
-    user({"0000000C", "다라마", "001", "2024-01-01", 1, "2024-03-10"});
-    user({"0000000D", "라마바", "ZZZ"});
-    user({"0000000E", "마바사", "001", "2024-03-05"});
-    for (const char* card : {"0000000A", "0000000B", "0000000C", "0000000D", "0000000E"})
-        march(card, card);
+    QString days = QStringLiteral("카드번호 사용자명 출근일자 출근시각 퇴근시각\n");
+    for (const char* card : {"0000000A", "0000000B", "0000000C", "0000000D", "0000000E"}) {
+        for (int d = 1; d <= 31; ++d)
+            days += QStringLiteral("%1 %1 2024-03-%2 08:55:00 18:00:00\n").arg(QLatin1String(card)).arg(d, 2, 10, QLatin1Char('0'));
+    }
+    return data.rows(QStringLiteral("부서코드"), QStringLiteral("부서코드 부서명\n001 총무부"))
+        && data.users(QStringLiteral(R"(
+               카드번호 사용자명 부서코드 발급일자   퇴사구분 퇴사일자   출입통제
+               0000000A 가나다   001      2024-01-01 0        _          0
+               0000000B 나다라   001      2024-01-01 0        _          1
+               0000000C 다라마   001      2024-01-01 1        2024-03-10 0
+               0000000D 라마바   ZZZ      2024-01-01 0        _          0
+               0000000E 마바사   001      2024-03-05 0        _          0
+           )"))
+        && data.attendance(days);
 }
 
 // "card: first day .. last day (count)" per card listed.

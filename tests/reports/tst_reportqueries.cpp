@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, employee);
         QFETCH(QStringList, expected);
         ReportHome h;
-        populate();
+        QVERIFY(populate(h.data));
         core::G().gEditionName = edition;
         Choices window;
         window.employee = employee;
@@ -80,12 +80,9 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, cards);
         ReportHome h;
-        department("001", "총무부");
-        department("002", "영업부");
-        user({"0000000A", "가"});
-        user({"0000000F", "바", "002"});
-        day({"0000000A", "가", "2024-03-04"});
-        day({"0000000F", "바", "2024-03-04"});
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n001 총무부\n002 영업부"));
+        QVERIFY(h.data.users("0000000A 가 001\n0000000F 바 002"));
+        QVERIFY(h.data.attendance("0000000A 2024-03-04 08:55:00 18:00:00\n0000000F 2024-03-04 08:55:00 18:00:00"));
         Choices window;
         window.department = entry;
         RecordingWriters writers;
@@ -100,7 +97,7 @@ private slots:
     void quoteInEntries()
     {
         ReportHome h;
-        populate();
+        QVERIFY(populate(h.data));
         Choices window;
         window.department = "0' : x";
         window.employee = "x' Or '1'='1";
@@ -194,7 +191,7 @@ private slots:
     void site00260ListsEveryoneByName()
     {
         ReportHome h;
-        populate();
+        QVERIFY(populate(h.data));
         core::G().gSiteCode = "00260";
         Choices window;
         window.from = window.to = "2024-03-20";
@@ -208,14 +205,15 @@ private slots:
     void site00541ListsPerRegistration()
     {
         ReportHome h;
-        department("001", "총무부");
-        user({"0000000A", "가"});
-        user({"0000000F", "바"});
-        insert("Insert Into 사용자등록 (단말기코드, 카드번호, 등록순번) Values (?, ?, ?)", {"00001", "0000000A", 7});
-        insert("Insert Into 사용자등록 (단말기코드, 카드번호, 등록순번) Values (?, ?, ?)", {"00002", "0000000A", 7});
-        insert("Insert Into 사용자등록 (단말기코드, 카드번호, 등록순번) Values (?, ?, ?)", {"00001", "0000000F", 3});
-        day({"0000000A", "가", "2024-03-04"});
-        day({"0000000F", "바", "2024-03-04"});
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n001 총무부"));
+        QVERIFY(h.data.users("0000000A 가 001\n0000000F 바 001"));
+        QVERIFY(h.data.rows("사용자등록", R"(
+            단말기코드 카드번호 등록순번
+            00001      0000000A 7
+            00002      0000000A 7
+            00001      0000000F 3
+        )"));
+        QVERIFY(h.data.attendance("0000000A 2024-03-04 08:55:00 18:00:00\n0000000F 2024-03-04 08:55:00 18:00:00"));
         core::G().gSiteCode = "00541";
         Choices window;
         RecordingWriters writers;
@@ -229,12 +227,13 @@ private slots:
     void site80003OrdersByStatus()
     {
         ReportHome h;
-        department("001", "총무부");
-        user({"0000000A", "가"});
-        Day absent{"0000000A", "가", "2024-03-04", " ", " "};
-        absent.status = "결근";
-        day(absent);
-        day({"0000000A", "가", "2024-03-05"});
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n001 총무부"));
+        QVERIFY(h.data.users("0000000A 가 001"));
+        QVERIFY(h.data.attendance(R"(
+            카드번호 출근일자   출근시각 퇴근시각 결근휴무
+            0000000A 2024-03-04 _        _        결근
+            0000000A 2024-03-05 08:55:00 18:00:00 _
+        )"));
         core::G().gSiteCode = "80003";
         Choices window;
         RecordingWriters writers;
@@ -261,14 +260,15 @@ private slots:
         QFETCH(QString, department);
         QFETCH(QStringList, listed);
         ReportHome h;
-        ::department("001", "총무부");
-        ::department("002", "영업부");
-        user({"0000000A", "가", "002"});
-        eventRow("2024-03-04", "08:00:00", "00001", "00", "0000000A", "가");
-        eventRow("2024-03-04", "10:00:00", "00001", "03", "0000000A", "가");
-        eventRow("2024-03-04", "11:00:00", "00001", "04", "0000000A", "가");
-        eventRow("2024-03-04", "09:00:00", "00001", "00", "0000000A", "가");
-        eventRow("2024-04-01", "09:00:00", "00001", "03", "0000000A", "가");
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n001 총무부\n002 영업부"));
+        QVERIFY(h.data.users("0000000A 가 002"));
+        QVERIFY(h.data.events(R"(
+            0000000A 2024-03-04 08:00:00 00001 00
+            0000000A 2024-03-04 10:00:00 00001 03
+            0000000A 2024-03-04 11:00:00 00001 04
+            0000000A 2024-03-04 09:00:00 00001 00
+            0000000A 2024-04-01 09:00:00 00001 03
+        )"));
         core::G().gSiteCode = "00544";
         Choices window;
         window.department = department;

@@ -46,10 +46,11 @@ private slots:
         QVERIFY2(server_.runScript("TimeGenDB", CHRONAL_BIN_DIR "/chronal3-main.sql", &error), qPrintable(error));
         fixtures::TestHome home;
         fixtures::ScriptedPrompt prompt;
+        fixtures::AttendanceData data;
         core::G().gDBKind = "SQL";
         core::G().gEditionName = edition;
         QVERIFY(core::openServerDatabase(core::kMainConnection, server_.login("TimeGenDB")));
-        populate();
+        QVERIFY(populate(data));
         Choices window;
         RecordingWriters writers;
         const auto call = reports::RunSelectedReport(0, window, writers);
