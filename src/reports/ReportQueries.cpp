@@ -1,6 +1,11 @@
 #include "reports/ReportQueries.h"
 
+#include "core/Database.h"
+#include "core/Logs.h"
 #include "core/Text.h"
+#include "core/db/Sql.h"
+
+#include <QSqlQuery>
 
 namespace reports {
 
@@ -27,6 +32,42 @@ QString departmentEntry(const QString& code, const QString& name)
 QString employeeEntry(const QString& name, const QString& card)
 {
     return core::MidAnsi(name.trimmed() + QString(20, QLatin1Char(' ')), 1, 20) + QStringLiteral(" : ") + card;
+}
+
+namespace {
+
+// The first entry, then one entry per row of the query; none when it has no rows or fails.
+QStringList entries(const QString& first, const QString& sql, const QString& procedure,
+                    QString (*entry)(const QString&, const QString&))
+{
+    QSqlQuery q(core::mainConn());
+    QString error;
+    if (!core::db::exec(q, sql, {}, &error)) {
+        core::WriteErrLog(QStringLiteral("frm보고서근태"), procedure, core::kUnnumberedError, error);
+        return {};
+    }
+    QStringList out;
+    while (q.next())
+        out << entry(q.value(0).toString(), q.value(1).toString());
+    if (!out.isEmpty())
+        out.prepend(first);
+    return out;
+}
+
+QString employeeOf(const QString& card, const QString& name) { return employeeEntry(name, card); }
+
+} // namespace
+
+QStringList departmentEntries()
+{
+    return entries(kAllDepartments, QStringLiteral("Select 부서코드, 부서명 From 부서코드 Order By 부서코드"),
+                   QStringLiteral("FillDepartmentCombo"), departmentEntry);
+}
+
+QStringList employeeEntries()
+{
+    return entries(kEveryone, QStringLiteral("Select 카드번호, 사용자명 From 사용자관리 Order By 사용자명"),
+                   QStringLiteral("FillEmployeeCombo"), employeeOf);
 }
 
 QueryText& QueryText::add(const QString& text, const QVariantList& values)

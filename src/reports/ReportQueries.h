@@ -6,6 +6,7 @@
 #include "core/ExcelListExport.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace reports {
@@ -33,6 +34,12 @@ inline const QString kEveryone = QStringLiteral("[전직원]");
 QString departmentEntry(const QString& code, const QString& name);
 // The name without blanks around it, cut or padded to 20 bytes of CP949 (MidAnsi), " : ", the card.
 QString employeeEntry(const QString& name, const QString& card);
+
+// The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo):
+// "[모든부서]" then one entry per department by code; "[전직원]" then one entry per user by name.
+// A table without rows gives no entries at all; a failed read is logged and gives none either.
+QStringList departmentEntries();
+QStringList employeeEntries();
 
 // A query being built: SQL text with "?" placeholders and their values, in order.
 class QueryText {

@@ -346,6 +346,19 @@ private slots:
         QVERIFY2(log.contains("frm보고서근태, Excel근태개인별인쇄 : 사용할 수 없는 출력입니다."), qPrintable(log));
     }
 
+    // The lists as the window fills them; an empty table gives no entries at all.
+    void lists()
+    {
+        ReportHome h;
+        QCOMPARE(reports::departmentEntries(), QStringList{});
+        QCOMPARE(reports::employeeEntries(), QStringList{});
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n002 ' 영업부 '\n001 총무부"));
+        QVERIFY(h.data.users("0000ABCD 홍길동 001\n0000ABCE 가나다라마바사아자차카타파 002"));
+        QCOMPARE(reports::departmentEntries(), (QStringList{"[모든부서]", "001 : 총무부", "002 : 영업부"}));
+        QCOMPARE(reports::employeeEntries(),
+                 (QStringList{"[전직원]", "가나다라마바사아자차 : 0000ABCE", "홍길동" + QString(14, ' ') + " : 0000ABCD"}));
+    }
+
     void entries()
     {
         QCOMPARE(reports::employeeEntry("홍길동", "0000ABCD"), QString("홍길동") + QString(14, ' ') + " : 0000ABCD");
