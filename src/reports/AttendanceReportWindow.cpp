@@ -190,8 +190,10 @@ void AttendanceReportWindow::changeEvent(QEvent* event)
 
 void AttendanceReportWindow::closeEvent(QCloseEvent* event)
 {
-    // A report being built lets window events run; the window it reads stays until it ends.
+    // A report being built lets window events run; the window it reads stays until the report
+    // is done, and closes then.
     if (building_) {
+        closeWhenBuilt_ = true;
         event->ignore();
         return;
     }
@@ -203,6 +205,8 @@ void AttendanceReportWindow::setBuilding(bool building)
     building_ = building;
     for (int index : buttons_->indexes())
         buttons_->button(index)->setEnabled(!building);
+    if (!building && closeWhenBuilt_)
+        ui::closeHostedWindow(this);
 }
 
 void AttendanceReportWindow::runButton(int index)

@@ -55,7 +55,7 @@ private:
     // Shows the model's state.
     void showState();
     void fromDateLeft();
-    // Buttons off while a report or an export is built; the window then stays open.
+    // Buttons off while a report or an export is built; a close asked meanwhile waits for its end.
     void setBuilding(bool building);
 
     SiteFlags flags_;
@@ -64,6 +64,7 @@ private:
     core::Convlunar lunar_;
     std::optional<core::ReportCall> lastReport_;
     bool building_ = false;
+    bool closeWhenBuilt_ = false;
 
     std::array<ui::DateBox*, 2> dates_{};    // TDBDate(0), TDBDate(1)
     std::array<QComboBox*, 2> lists_{};      // cboField(0) departments, cboField(1) employees

@@ -211,21 +211,22 @@ private slots:
         QCOMPARE(int(w->lastReport()->kind), 1);
     }
 
-    // While the export runs the buttons are off and the window does not close.
+    // While the export runs the buttons are off; a close asked meanwhile waits for its end.
     void exportButtonRunsTheSiteExport()
     {
         WindowHome h("00153");
-        std::unique_ptr<AttendanceReportWindow> w(open());
+        QPointer<AttendanceReportWindow> w(open());
         QStringList seen;
         core::reportWriters().add(core::writers::kSiteExport, [&](const core::ReportCall& call) {
-            seen << QStringLiteral("kind %1, from %2, buttons %3").arg(call.kind).arg(call.window->fromDate())
-                        .arg(button(w.get(), 0)->isEnabled() || button(w.get(), 1)->isEnabled() ? "on" : "off");
             w->close();
+            seen << QStringLiteral("kind %1, from %2, buttons %3, %4").arg(call.kind).arg(call.window->fromDate())
+                        .arg(button(w, 0)->isEnabled() || button(w, 1)->isEnabled() ? "on" : "off")
+                        .arg(w->isVisible() ? "open" : "closed");
         });
-        QTest::mouseClick(button(w.get(), 3), Qt::LeftButton);
-        QCOMPARE(seen, QStringList{"kind 0, from 2024-03-30, buttons off"});
-        QVERIFY(w->isVisible());
-        QVERIFY(button(w.get(), 0)->isEnabled());
+        QTest::mouseClick(button(w, 3), Qt::LeftButton);
+        QCOMPARE(seen, QStringList{"kind 0, from 2024-03-30, buttons off, open"});
+        QTRY_VERIFY(w.isNull());
+        core::reportWriters().add(core::writers::kSiteExport, {});
     }
 
     void settlementButton()
