@@ -3,9 +3,9 @@
 // query and calls the writer that the report kind and the site choose ("Excel근태",
 // "Excel근태_00292", "Excel근태개인별인쇄", ...); its export button calls the site export. The
 // writers live in the libraries of their own subsystems (the list reports, the attendance
-// workbooks, the external interfaces) and register here under their names (REGISTER_REPORT_WRITER
-// in their .cpp), so that no subsystem includes another's headers. A name that nobody has
-// registered writes a line in the work-log file and nothing else.
+// workbooks, the external interfaces) and register here under their names
+// (CHRONAL_REGISTER_REPORT_WRITER in their .cpp), so that no subsystem includes another's
+// headers. A name that nobody has registered writes a line in the work-log file and nothing else.
 #include "core/ExcelListExport.h"
 
 #include <QHash>
@@ -88,7 +88,8 @@ bool registerReportWriter(const QString& name, ReportWriter writer);
 #define CHRONAL_REPORT_WRITER_CAT2(a, b) a##b
 #define CHRONAL_REPORT_WRITER_CAT(a, b) CHRONAL_REPORT_WRITER_CAT2(a, b)
 // Registers a function void(const core::ReportCall&) under its name in the program's table.
-#define REGISTER_REPORT_WRITER(Name, Function)                                                               \
-    namespace {                                                                                              \
-    const bool CHRONAL_REPORT_WRITER_CAT(reportWriter_, __LINE__) = ::core::registerReportWriter(Name, Function); \
+#define CHRONAL_REGISTER_REPORT_WRITER(Name, Function)                                                  \
+    namespace {                                                                                         \
+    const bool CHRONAL_REPORT_WRITER_CAT(reportWriter_, __LINE__) =                                     \
+        ::core::registerReportWriter(Name, Function);                                                   \
     }

@@ -126,6 +126,6 @@ QString ExcelAttendanceList(const core::ReportCall& call, int lastRow)
     return frame.show(title);
 }
 
-REGISTER_REPORT_WRITER(core::writers::kList, [](const core::ReportCall& call) { ExcelAttendanceList(call); })
+CHRONAL_REGISTER_REPORT_WRITER(core::writers::kList, [](const core::ReportCall& call) { ExcelAttendanceList(call); })
 
 } // namespace reports
