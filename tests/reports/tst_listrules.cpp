@@ -13,7 +13,7 @@ namespace {
 // A record from "key=value;..." with the keys 일자 출근 퇴근 지각 조퇴 야근 심야 상태 단말기 발생일자
 // 발생시각; "~" is Null. Unnamed fields hold what a stored row holds: 일자 2024-03-04, the
 // department 총무부, the name 홍길동, a blank in the rest.
-ListRecord record(const QString& spec)
+ListRecord record(const QString& fieldsText)
 {
     ListRecord r;
     const Field blank = QStringLiteral(" ");
@@ -24,7 +24,7 @@ ListRecord record(const QString& spec)
         {"지각", &ListRecord::lateness},   {"조퇴", &ListRecord::earlyLeave}, {"야근", &ListRecord::overtime},
         {"심야", &ListRecord::nightWork},  {"상태", &ListRecord::dayStatus},  {"단말기", &ListRecord::terminal},
         {"발생일자", &ListRecord::eventDate}, {"발생시각", &ListRecord::eventTime}};
-    for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& part : fieldsText.split(';', Qt::SkipEmptyParts)) {
         const QString key = part.section('=', 0, 0);
         const QString value = part.section('=', 1);
         if (!fields.contains(key))
@@ -49,8 +49,8 @@ QStringList rows(int kind, const QStringList& records, const Options& o)
     ctx.skipWithoutTimes = o.skip;
     ctx.place = [](const Field& terminal) { return terminal == Field("00001") ? QStringLiteral("정문") : QString(); };
     QStringList out;
-    for (const QString& spec : records) {
-        const auto row = reports::listRow(kind, record(spec), ctx);
+    for (const QString& fieldsText : records) {
+        const auto row = reports::listRow(kind, record(fieldsText), ctx);
         if (!row) {
             out << "-";
             continue;
@@ -64,10 +64,10 @@ QStringList rows(int kind, const QStringList& records, const Options& o)
 }
 
 // The alignments of a listed row: C centred, L left.
-QString aligns(int kind, const QString& spec)
+QString aligns(int kind, const QString& fieldsText)
 {
     RowContext ctx;
-    const auto row = reports::listRow(kind, record(spec), ctx);
+    const auto row = reports::listRow(kind, record(fieldsText), ctx);
     QString out;
     for (int i = 0; row && i < row->count; ++i)
         out += row->cells[size_t(i)].align == core::xlsx::HAlign::Center ? 'C' : 'L';
