@@ -189,9 +189,10 @@ QVector<Table> buildMainTables()
                  QStringLiteral("카드번호")}}}});
     t.append({QStringLiteral("근태누적"), K::Template, attendanceColumns()});
     t.append({QStringLiteral("근태누적수정"), K::Program, attendanceColumns()});
+    // 식사누적 was shipped without a key; the results view finds a meal again by its ID.
     t.append({QStringLiteral("식사누적"), K::Template,
-              {tText(QStringLiteral("발생일자"), 10), tText(QStringLiteral("발생시각"), 8),
-               tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("카드번호"), 8),
+              {added(autoId(), QStringLiteral("UpgradeMealCountId"), {}), tText(QStringLiteral("발생일자"), 10),
+               tText(QStringLiteral("발생시각"), 8), tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("카드번호"), 8),
                tText(QStringLiteral("사용자명"), 20), tText(QStringLiteral("식사구분"), 20),
                tNumber(QStringLiteral("사용금액"))}});
 
