@@ -37,6 +37,12 @@ void showCritical(const QString& text, const QString& title);
 // Question icon, Yes and No, No the default; true for Yes.
 bool askYesNo(const QString& text, const QString& title);
 
+// The messages of a save or a delete that the database did not take.
+inline const QString kSaveFailedTitle = QStringLiteral("저장오류");
+inline const QString kSaveFailedText = QStringLiteral("자료를 저장하는 중 오류가 발생되었습니다.");
+inline const QString kDeleteFailedTitle = QStringLiteral("삭제오류");
+inline const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 중 오류가 발생되었습니다.");
+
 // The message-box prompt; parent of the boxes is the active window.
 class MessageBoxPrompt : public Prompt {
 public:

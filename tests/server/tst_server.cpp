@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace core;
+using fixtures::rows;
 using fixtures::run;
 using fixtures::scalar;
 using fixtures::TestHome;
@@ -41,21 +42,6 @@ QStringList tables(const QSqlDatabase& db)
     if (q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() ORDER BY 1"))
         while (q.next())
             out << q.value(0).toString();
-    return out;
-}
-
-QStringList rows(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    QStringList out;
-    if (q.exec(sql)) {
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join('|');
-        }
-    }
     return out;
 }
 
