@@ -50,7 +50,10 @@ public:
     // 식사누적 gets its ID counter: the table is made again with it, the rows already there
     // numbered from 1 in their stored order.
     bool UpgradeMealCountId();
-    // The indexes of the schema on tables that exist (the event log's duplicate test).
+    // The indexes of the schema on tables that exist (the event log's duplicate test, the
+    // lookups of the attendance computation). A unique index over rows that already repeat its
+    // key is made as a plain index instead, with an error-log line: start-up goes on, and the
+    // index is not asked for again.
     bool CreateIndexes();
 
     // --- Comm database: the monthly log tables of one month "yyyyMM" -------------------------
@@ -75,6 +78,7 @@ private:
     bool convertOvertimeHours();
     bool insertDefaultWorkTime();
     bool fillTermCheckTable();
+    bool hasRepeatedKeys(const QString& table, const QStringList& columns, bool* repeated);
     bool createMonthly(MonthlyLog which, const QString& month);
     bool twoValueEdition() const;
 
