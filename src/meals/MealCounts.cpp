@@ -150,6 +150,14 @@ QDate MealCounter::endAfterStartChange(const QDate& start, bool monthRange)
     return monthRange ? start.addMonths(1).addDays(-1) : start;
 }
 
+bool MealCounter::periodEntered(const QDate& start, const QDate& end)
+{
+    if (start.isValid() && end.isValid())
+        return true;
+    core::showCritical(kNoPeriodText, kCheckTitle);
+    return false;
+}
+
 bool MealCounter::confirm(const QDate& start, const QDate& end)
 {
     return core::askYesNo(start.toString(kDateFormat) + QLatin1Char('~') + end.toString(kDateFormat)
@@ -166,6 +174,8 @@ QString MealCounter::progressLabel(int value, int maximum)
 
 MealCounter::Outcome MealCounter::ComputeMealCounts(const QDate& startDate, const QDate& endDate, MealCountView* view)
 {
+    if (!periodEntered(startDate, endDate))
+        return Outcome::Invalid;
     const QString start = startDate.toString(kDateFormat);
     const QString end = endDate.toString(kDateFormat);
     meals_ = 0;

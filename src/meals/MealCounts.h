@@ -23,6 +23,7 @@ inline const QString kNoPunchText = QStringLiteral("식수작업에 필요한 �
 inline const QString kComputeTitle = QStringLiteral("식수자료 생성");
 inline const QString kComputeFailedText =
     QStringLiteral("식수자료를 생성하는 중 오류가 발생되었습니다. 이 기간의 식수자료는 작업 전 그대로입니다.");
+inline const QString kNoPeriodText = QStringLiteral("시작일자와 종료일자를 입력하십시오.");
 inline const QString kUnmatchedRemark = QStringLiteral(" 식사코드 미등록");
 
 // One row of the run's list: 순번, 일자, 시간, 카드번호, 사용자명, 비고.
@@ -59,6 +60,7 @@ public:
         Counted, // the period holds its new meals; the results view comes next
         NoPunch, // no punch of a meal terminal: the period's meals deleted, the message shown
         Failed,  // nothing changed; the failure logged and the message shown
+        Invalid, // a date of the period is missing: nothing done, the message shown
     };
 
     // "식수내역"; "식수계산" in the QELM and Orlev editions.
@@ -71,6 +73,8 @@ public:
     static QDate defaultEnd(const QDate& today);
     // The end date after the start date was changed and left.
     static QDate endAfterStartChange(const QDate& start, bool monthRange);
+    // Both dates of the period are entered; otherwise shows what is missing.
+    static bool periodEntered(const QDate& start, const QDate& end);
     // The question before a run; true for Yes.
     static bool confirm(const QDate& start, const QDate& end);
     // "33 %" for value 1 of 3.

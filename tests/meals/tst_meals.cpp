@@ -496,6 +496,20 @@ private slots:
         QCOMPARE(fixtures::rowCount(core::mainConn(), "식사누적"), left);
     }
 
+    // A period without one of its dates deletes nothing (an empty date would reach back to the
+    // first meal).
+    void missingDateDoesNothing()
+    {
+        MealDb db;
+        workedExample();
+        QVERIFY(MealDb::meal("2023-06-01", "12:00:00", "M", "0000ABCD", "O'Neil", "중식", 3500));
+        MealCounter counter;
+        QCOMPARE(counter.ComputeMealCounts(QDate(), kJan31), MealCounter::Outcome::Invalid);
+        QCOMPARE(db.prompt.lastText(), kNoPeriodText);
+        QCOMPARE(db.prompt.lastTitle(), QString("자료확인"));
+        QCOMPARE(fixtures::rowCount(core::mainConn(), "식사누적"), 1);
+    }
+
     // An insert that fails part-way leaves the period with exactly the meals it had, and the
     // failure reaches the error log.
     void failureKeepsThePeriod()
