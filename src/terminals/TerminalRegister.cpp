@@ -6,6 +6,8 @@
 #include "core/Prompt.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "link/FrameRouter.h"
+#include "link/LinkHooks.h"
 #include "link/LinkSet.h"
 #include "terminals/TermDefaultRows.h"
 
@@ -79,6 +81,8 @@ void closeSharedLinks()
 
 void rebuildTreeAndLinks(bool warnModeMix)
 {
+    if (links::DashboardHooks* dash = links::dashboardHooks())
+        dash->GroupSetting();
     if (warnModeMix)
         TerminalRegister::ChkCommModeMix();
     if (links::LinkSet* set = links::linkSet())
@@ -248,6 +252,8 @@ int TerminalRegister::TermDeviceNoLoad(const QString& code)
 
 TerminalRegister::SaveResult TerminalRegister::save(const TermEntry& entry)
 {
+    if (links::refuseWhileClaimed())
+        return {Outcome::Busy, {}, Focus::None};
     closeSharedLinks();
     const SaveResult result = TermDataSave(entry);
     rebuildTreeAndLinks(true);
@@ -360,10 +366,14 @@ TerminalRegister::Outcome TerminalRegister::deleteTerminal(const QString& select
     const QString code = selectedCode.trimmed();
     if (code.isEmpty())
         return Outcome::Nothing;
+    if (links::refuseWhileClaimed())
+        return Outcome::Busy;
     core::showCritical(kDeleteWarnText, kDeleteWarnTitle);
     if (!core::askYesNo(QStringLiteral("단말기 정보를 삭제 하시겠습니까?"), placeField.trimmed()))
         return Outcome::Declined;
-
+    // Asked after the questions: a job may have begun while they were open.
+    if (links::refuseWhileClaimed())
+        return Outcome::Busy;
     closeSharedLinks();
     const QString error = inOneTransaction([&](QString* error) {
         for (const QString& table : kTerminalTables)

@@ -50,7 +50,7 @@ void check(QButtonGroup* group, int id)
 } // namespace
 
 TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
-    : ui::ListEditorWindow(kRegisterName, parent)
+    : ui::ListEditorWindow(kRegisterName, parent), test_(ownerName(kRegisterName))
 {
     const RegisterFace face = registerFace();
     setWindowTitle(face.caption);
@@ -173,13 +173,19 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
                         {QStringLiteral("단말기용도"), 2000, centre, true}});
     list()->setMinimumHeight(ui::twipsToPixels(3675));
 
-    notice_ = new QLabel(QStringLiteral("연결중... 잠시만 기다려 주십시오."), list());
+    notice_ = new QLabel(kConnectingText, list());
     notice_->setObjectName(QStringLiteral("C1ConnTest"));
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setFrameShape(QFrame::Box);
     notice_->setAutoFillBackground(true);
     notice_->resize(ui::twipsToPixels(4500), ui::twipsToPixels(900));
     notice_->hide();
+    connect(&test_, &ConnectionTest::noticeChanged, this, [this](bool shown) {
+        notice_->move((list()->width() - notice_->width()) / 2, (list()->height() - notice_->height()) / 2);
+        notice_->setVisible(shown);
+        notice_->raise();
+    });
+    connect(&test_, &ConnectionTest::closeRequested, this, &TerminalRegisterWindow::closeWindow);
 
     // --- Buttons ---------------------------------------------------------------------------------
     ui::ButtonArray* b = buttons();
@@ -194,6 +200,11 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
     rmt_ = new ui::ButtonArray(QStringLiteral("SScmdRmt"), this);
     rmt_->add(0, QStringLiteral("연결Test"));
     rmt_->setRights(ui::ButtonArray::Right::Work);
+    connect(rmt_, &ui::ButtonArray::released, this, [this](int) {
+        const int row = list()->currentRow();
+        if (row >= 0)
+            test_.start(list()->cell(row, ColCode));
+    });
     const int side = ui::twipsToPixels(855);
     for (int i : b->indexes())
         b->button(i)->setFixedSize(side, side);
@@ -228,6 +239,8 @@ QWidget* TerminalRegisterWindow::connectingNotice() const { return notice_; }
 
 void TerminalRegisterWindow::closeEvent(QCloseEvent* event)
 {
+    // Only this window's own test ends: another window's job keeps its link.
+    test_.end();
     ui::ListEditorWindow::closeEvent(event);
 }
 
@@ -253,6 +266,8 @@ void TerminalRegisterWindow::tmrSelect_Timer()
 
 void TerminalRegisterWindow::rowToFields(int row)
 {
+    // A test on a link of the window's own says goodbye to its terminal first.
+    test_.UserDisconnectSend();
     if (row < 0) {
         showEntry(TerminalRegister::TermNewEntry());
         return;

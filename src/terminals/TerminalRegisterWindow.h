@@ -1,7 +1,9 @@
 #pragma once
 // frm단말기정보, the terminal register: a window of its own with the list of terminals, the
 // editor of one, the toolbar (new, "자동등록", save, Excel, delete, close) and the connection test
-// "연결Test". It only binds widgets: the register's rules live in TerminalRegister.
+// "연결Test". It only binds widgets: the register's rules live in TerminalRegister, the test in
+// ConnectionTest.
+#include "terminals/ConnectionTest.h"
 #include "terminals/TerminalRegister.h"
 #include "ui/ListEditorWindow.h"
 
@@ -36,6 +38,7 @@ public:
 
     // --- For the window's users and tests ---------------------------------------------------
     ui::ButtonArray* testButtons() const { return rmt_; }
+    ConnectionTest& connectionTest() { return test_; }
     TermEntry entry() const;
     void showEntry(const TermEntry& e);
     QLineEdit* field(int index) const; // txtField(0..4)
@@ -60,6 +63,7 @@ private:
     void focusField(TerminalRegister::Focus focus);
 
     TerminalRegister reg_;
+    ConnectionTest test_;
     ui::ButtonArray* rmt_ = nullptr;
     ui::SelectAllLineEdit* fields_[5] = {};
     QSpinBox* deviceNo_ = nullptr;

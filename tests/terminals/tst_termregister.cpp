@@ -400,6 +400,49 @@ private slots:
         QCOMPARE(core::G().gLanTermFound, QString("OK"));
     }
 
+    void saveAndDeleteWaitForTerminalJobs()
+    {
+        RegisterCase c;
+        c.addRow("001", 3, kClientLink, linktest::freePort());
+        c.set->FindTermKX1_Socket();
+        core::G().gLinkTicks[0] = 7;
+        linktest::ReceiverRecorder events;
+        links::router().registerReceiver("frmEvent", &events);
+        QVERIFY(links::router().claim("frmEvent", "001"));
+
+        const auto r = c.reg.save(RegisterCase::entry("002", "후문", kClientLink));
+        QCOMPARE(r.outcome, Outcome::Busy);
+        QVERIFY(!r.reloadFields());
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastText(), QString("단말기 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."));
+        QCOMPARE(c.prompt.lastTitle(), QString("단말기 작업중"));
+        QCOMPARE(c.reg.deleteTerminal("001", "본관"), Outcome::Busy);
+        QCOMPARE(c.prompt.asked.size(), 2);
+        QCOMPARE(c.prompt.lastTitle(), QString("단말기 작업중"));
+        // Nothing was torn down or written.
+        QCOMPARE(core::G().gLinkTicks.value(0), 7);
+        QCOMPARE(links::router().ownerOf("001"), QString("frmEvent"));
+        QCOMPARE(c.count("SELECT COUNT(*) FROM 단말기정보"), 1);
+
+        // A job that began while the delete's question was open stops it before anything goes.
+        links::router().release("frmEvent");
+        struct ClaimOnAnswer : fixtures::ScriptedPrompt {
+            core::PromptAnswer ask(const core::PromptRequest& r) override
+            {
+                if (r.buttons == core::PromptButtons::YesNo)
+                    links::router().claim("frmEvent", "001");
+                return fixtures::ScriptedPrompt::ask(r);
+            }
+        } claiming;
+        claiming.answer(PromptAnswer::Ok);
+        claiming.answer(PromptAnswer::Yes);
+        QCOMPARE(c.reg.deleteTerminal("001", "본관"), Outcome::Busy);
+        QCOMPARE(claiming.lastTitle(), QString("단말기 작업중"));
+        QCOMPARE(core::G().gLinkTicks.value(0), 7);
+        QCOMPARE(c.count("SELECT COUNT(*) FROM 단말기정보"), 1);
+        links::router().release("frmEvent");
+    }
+
     // --- Default rows -------------------------------------------------------------------------
 
     void newTerminalsGetTheFactorySettingsRow_data()

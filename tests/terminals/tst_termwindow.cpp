@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "link/LinkFixture.h"
 #include "terminals/TerminalRegisterWindow.h"
+#include "termsim/SimulatedTerminal.h"
 #include "ui/ButtonArray.h"
 #include "ui/Widgets.h"
 
@@ -251,6 +252,44 @@ private slots:
         QCOMPARE(c.prompt.lastTitle(), kFinderBlockedTitle);
         QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Information);
         delete event;
+    }
+
+    void closingTheWindowEndsOnlyItsOwnTest()
+    {
+        WindowCase c;
+        termsim::SimulatedTerminal sim;
+        QVERIFY(sim.listen(QHostAddress::LocalHost, 0));
+        c.exec("INSERT INTO 단말기정보 (단말기코드, 설치장소, 단말기종류, 통신구분, 포트번호, 단말기IP, 단말기PORT, 단말기용도) "
+               "VALUES ('001', '정문', 3, 1, 1, '127.0.0.1', ?, 1)",
+               {sim.listenPort()});
+        c.addRow("002", "후문");
+        c.set->FindTermKX1_Socket();
+        QTRY_VERIFY_WITH_TIMEOUT(c.dash.lampOn("001"), 10000);
+        sim.terminal().faults().silent = true;
+        linktest::ReceiverRecorder events;
+        links::router().registerReceiver("frmEvent", &events);
+        QVERIFY(links::router().claim("frmEvent", "002"));
+
+        auto* w = new TerminalRegisterWindow;
+        w->show();
+        // A looking operator may not test.
+        core::G().gOperatorGrade = "2";
+        w->testButtons()->release(0);
+        QCOMPARE(c.prompt.lastText(), core::kRightsText);
+        QVERIFY(!w->connectingNotice()->isVisible());
+        core::G().gOperatorGrade = "1";
+        w->list()->setCurrentRow(0);
+        w->testButtons()->release(0);
+        QVERIFY(w->connectingNotice()->isVisible());
+        QCOMPARE(links::router().ownerOf("001"), kRegisterName);
+        QCOMPARE(core::G().gCurrentTask, kRegisterName);
+
+        w->close();
+        QVERIFY(links::router().ownerOf("001").isEmpty());
+        QCOMPARE(links::router().ownerOf("002"), QString("frmEvent"));
+        QCOMPARE(core::G().gCurrentTask, QString("frmEvent"));
+        delete w;
+        links::router().release("frmEvent");
     }
 
     void theListIsReadAgainByItsTimer()
