@@ -405,7 +405,7 @@ UserMaster::SaveResult UserMaster::User_UserSave(UserFields& f, const QString& l
 
     QSqlQuery q(core::mainConn());
     auto failed = [&r] {
-        core::showCritical(kSaveFailedText, kSaveFailedTitle);
+        core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
         r.outcome = Outcome::Failed;
         return r;
     };
@@ -531,7 +531,7 @@ UserMaster::Outcome UserMaster::deleteUsers(const QStringList& cards)
             return Outcome::Declined;
     }
     if (!deleteInOneTransaction(QStringLiteral("User_UserDelete"), kUserTables, cards)) {
-        core::showCritical(kDeleteFailedText, kDeleteFailedTitle);
+        core::showCritical(core::kDeleteFailedText, core::kDeleteFailedTitle);
         return Outcome::Failed;
     }
     removePictures(cards);
@@ -546,7 +546,7 @@ UserMaster::Outcome UserMaster::deleteFingerprints(const QString& card)
     if (!core::askYesNo(kFingerDeleteQuestion, userNameOf(card)))
         return Outcome::Declined;
     if (!deleteInOneTransaction(QStringLiteral("User_FNGDelete"), {QStringLiteral("지문정보")}, {card})) {
-        core::showCritical(kDeleteFailedText, kDeleteFailedTitle);
+        core::showCritical(core::kDeleteFailedText, core::kDeleteFailedTitle);
         return Outcome::Failed;
     }
     removePictures({card});

@@ -53,10 +53,6 @@ inline const QString kFingerDeleteQuestion = QStringLiteral("사용자 지문정
 inline const QString kMoveTitle = QStringLiteral("지문정보 변경작업");
 inline const QString kMoveErrorTitle = QStringLiteral("카드번호 입력 오류");
 inline const QString kMoveErrorText = QStringLiteral("카드번호 입력이 잘 못 되었습니다.");
-inline const QString kSaveFailedTitle = QStringLiteral("저장오류");
-inline const QString kSaveFailedText = QStringLiteral("자료를 저장하는 중 오류가 발생되었습니다.");
-inline const QString kDeleteFailedTitle = QStringLiteral("삭제오류");
-inline const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 중 오류가 발생되었습니다.");
 // The text of TDBGSeek's status hint.
 inline const QString kSeekHint = QStringLiteral(" 더블클릭을 이용하여 PC 사용자 현황으로 개별 저장작업이 가능합니다.");
 

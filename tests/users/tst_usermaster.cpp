@@ -489,7 +489,7 @@ private slots:
         const UserMaster::SaveResult r = m.User_UserSave(f, "00000001");
         QCOMPARE(r.outcome, UserMaster::Outcome::Failed);
         QVERIFY(!r.reloadEditor());
-        QCOMPARE(c.prompt.lastTitle(), kSaveFailedTitle);
+        QCOMPARE(c.prompt.lastTitle(), core::kSaveFailedTitle);
         QCOMPARE(c.value("SELECT 사용자명 FROM 사용자관리").toString(), QString("첫째"));
     }
 
@@ -559,7 +559,7 @@ private slots:
         c.prompt.answer(PromptAnswer::Yes);
         UserMaster m;
         QCOMPARE(m.deleteUsers({"0000000A", "0000000B"}), UserMaster::Outcome::Failed);
-        QCOMPARE(c.prompt.lastTitle(), kDeleteFailedTitle);
+        QCOMPARE(c.prompt.lastTitle(), core::kDeleteFailedTitle);
         QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자관리"), 2);
         QCOMPARE(c.count("SELECT COUNT(*) FROM 지문정보"), 2);
         QVERIFY(c.home.exists("Image/0000000A-01.BMP"));

@@ -499,7 +499,7 @@ private slots:
         w.field(1)->setText("바뀐이름");
         c.prompt.answer(PromptAnswer::Yes);
         w.buttons()->release(2);
-        QCOMPARE(c.prompt.lastTitle(), kSaveFailedTitle);
+        QCOMPARE(c.prompt.lastTitle(), core::kSaveFailedTitle);
         QCOMPARE(w.field(1)->text(), QString("바뀐이름"));
         QCOMPARE(w.list()->cell(0, ColName), QString("첫째"));
     }
