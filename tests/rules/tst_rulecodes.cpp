@@ -463,6 +463,13 @@ private slots:
         QCOMPARE(rows[0].value(0).left(8), QString("0000000B"));
     }
 
+    void countsAreWrittenWithThousands()
+    {
+        QCOMPARE(rules::countText(0), QString("0"));
+        QCOMPARE(rules::countText(999), QString("999"));
+        QCOMPARE(rules::countText(1234567), QString("1,234,567"));
+    }
+
     // --- User list ------------------------------------------------------------------------------
 
     void userListTypeAhead()
