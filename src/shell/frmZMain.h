@@ -47,7 +47,7 @@ public:
 
     // --- Services other parts of the program call ----------------------------------------
     void WorkDataInsert(const QString& date, const QString& time, const QString& workText) override;
-    void GroupSetting();
+    void GroupSetting() override;
     // The link layer's calls (links::DashboardHooks): a terminal's lamp; after a remote door or
     // clock command was sent, the hold on its link ends one second later; the terminal's answer
     // shows for one second.
