@@ -29,18 +29,6 @@ QString countText(qint64 n)
     return c.toString(n);
 }
 
-QString likePrefix(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 1);
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            escaped.append(QLatin1Char('\\'));
-        escaped.append(ch);
-    }
-    return escaped + QLatin1Char('%');
-}
-
 QString name20(const QString& name) { return core::MidAnsi(name + QString(20, QLatin1Char(' ')), 1, 20); }
 
 bool Statements::run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QString& procedure) const

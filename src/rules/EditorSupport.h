@@ -4,6 +4,8 @@
 // each after its question), the statements run with bound values, and a failed statement's
 // report. A statement that fails is written to the error log and shown in a stop box, and the
 // action changes nothing: a save or delete that writes several rows does so in one transaction.
+#include "core/db/Sql.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -35,10 +37,9 @@ void showInvalidInput();
 // A count as the boxes write it ("###,###,##0"): 1234 -> "1,234".
 QString countText(qint64 n);
 
-// A LIKE pattern for the rows that begin with text: "%", "_" and "\" in it stand for
-// themselves. The statement writes "Like ? ESCAPE '\'" (kLikeEscape).
-QString likePrefix(const QString& text);
-inline const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
+// Search prefixes: core::db::likePrefix, with kLikeEscape after the "LIKE ?".
+using core::db::kLikeEscape;
+using core::db::likePrefix;
 
 // A name padded with blanks and cut to 20 bytes of the Korean code page.
 QString name20(const QString& name);
