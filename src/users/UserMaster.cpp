@@ -48,19 +48,6 @@ bool run(QSqlQuery& q, const QString& procedure, const QString& sql, const QVari
     return false;
 }
 
-// A pattern of LIKE ... ESCAPE '\' that matches texts beginning with text, taken literally.
-QString prefixPattern(const QString& text)
-{
-    QString p;
-    p.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return p + QLatin1Char('%');
-}
-
 // Code entries ("001-총무부") of a code table in code order, and each code's first entry.
 void readCodeTable(const QString& table, const QString& nameColumn, QStringList* entries, QHash<QString, QString>* byCode)
 {
@@ -253,12 +240,12 @@ QList<QStringList> UserMaster::User_ListView(bool search, const QString& cardBox
         const QString card = cardBox.trimmed();
         const QString name = nameBox.trimmed();
         if (!card.isEmpty()) {
-            conditions << QStringLiteral("카드번호 LIKE ? ESCAPE '\\'");
-            query.values << prefixPattern(card);
+            conditions << QStringLiteral("카드번호 LIKE ?") + core::db::kLikeEscape;
+            query.values << core::db::likePrefix(card);
         }
         if (!name.isEmpty()) {
-            conditions << QStringLiteral("사용자명 LIKE ? ESCAPE '\\'");
-            query.values << prefixPattern(name);
+            conditions << QStringLiteral("사용자명 LIKE ?") + core::db::kLikeEscape;
+            query.values << core::db::likePrefix(name);
         }
         if (!conditions.isEmpty())
             query.sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
