@@ -17,8 +17,7 @@ inline attendance::ComputationResult compute(const QString& from, const QString&
     return engine.run({from, to, autoIn, autoOut}, callbacks);
 }
 
-// The list's rows as "day|time|card|name|remark"; the numbers must run 1, 2, ... (or stop
-// growing at the list's limit), which the caller checks with numbersRun().
+// The list's rows as "day|time|card|name|remark".
 inline QStringList problems(const QVector<attendance::ProblemRow>& rows)
 {
     QStringList out;
@@ -35,10 +34,11 @@ inline QStringList problems(const QVector<fixtures::StatementOrderRow>& rows)
     return out;
 }
 
+// Whether a list that never filled up is numbered 1, 2, ...
 inline bool numbersRun(const QVector<attendance::ProblemRow>& rows)
 {
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).number != std::min(i + 1, attendance::kMaxProblemRows))
+        if (rows.at(i).number != i + 1)
             return false;
     return true;
 }
