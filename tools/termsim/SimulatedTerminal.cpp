@@ -235,8 +235,14 @@ void SimulatedTerminal::schedule(const Answer& answer)
     const Faults& f = answer.faults;
     const qint64 now = clock_.elapsed();
     qint64 due = std::max(now + f.delayMs, lastDue_);
+    std::vector<QByteArray> writes;
     for (const proto::Bytes& r : answer.replies) {
-        const QByteArray whole = toQByteArray(r);
+        if (f.oneWrite && !writes.empty())
+            writes.back() += toQByteArray(r);
+        else
+            writes.push_back(toQByteArray(r));
+    }
+    for (const QByteArray& whole : writes) {
         const qsizetype size = f.pieceSize > 0 ? qsizetype(f.pieceSize) : whole.size();
         for (qsizetype at = 0; at < whole.size(); at += size) {
             const bool last = at + size >= whole.size();

@@ -88,6 +88,11 @@ Answer Terminal::answer(ByteView request)
     } else if (request.size() < AsciiCommandFrame::kNameLength + 2 || !AsciiCommandFrame::crcOk(request)) {
         return out;
     }
+    if (!scriptedAnswers_.empty()) {
+        out = std::move(scriptedAnswers_.front());
+        scriptedAnswers_.pop_front();
+        return out;
+    }
     if (!answers(identity_.family, request))
         return out;
 
@@ -181,6 +186,11 @@ std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
         return ascii::okReply(name);
     }
     return std::nullopt;
+}
+
+void Terminal::scriptAnswer(std::vector<Bytes> replies, const Faults& faults)
+{
+    scriptedAnswers_.push_back({std::move(replies), faults});
 }
 
 void Terminal::queueEvent(const StoredEventRecord& record, std::optional<Byte> sequence)
