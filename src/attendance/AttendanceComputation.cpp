@@ -12,6 +12,7 @@
 #include "core/db/Dialect.h"
 #include "core/db/Sql.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -34,6 +35,14 @@ bool hasRow(const QString& sql)
 }
 
 } // namespace
+
+void EventLoopHandOver::operator()()
+{
+    if (last_.isValid() && last_.elapsed() < 15)
+        return;
+    QCoreApplication::processEvents();
+    last_.start();
+}
 
 ComputationLayout AttendanceComputation::layout()
 {

@@ -5,6 +5,7 @@
 // what follows a finished computation (the hand-over of the period and the follow-up window).
 // The computation itself is DailyAttendance.
 #include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,17 @@ struct ComputationLayout {
 
 struct Period {
     QString from, to; // "yyyy-MM-dd"
+};
+
+// Hands control to the event loop from inside a computation, at its first call and then at most
+// every 15 ms: the window repaints and takes the operator's "종료" or close as promptly as with
+// a pass of the event loop per punch, without the computation paying for one per punch.
+class EventLoopHandOver {
+public:
+    void operator()();
+
+private:
+    QElapsedTimer last_;
 };
 
 class AttendanceComputation {

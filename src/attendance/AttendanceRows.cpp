@@ -103,7 +103,7 @@ bool AttendanceRows::readNeighbourDays(const QSqlDatabase& db, QString* error)
         if (index_.contains(k))
             continue; // a repeated card and day of an older table: the first one is the row
         index_.insert(k, int(rows_.size()));
-        rows_.append(row);
+        rows_.push_back(row);
     }
     return true;
 }
@@ -111,14 +111,13 @@ bool AttendanceRows::readNeighbourDays(const QSqlDatabase& db, QString* error)
 AttendanceRow* AttendanceRows::find(const QString& card, const QString& day)
 {
     const auto it = index_.constFind(key(card, day));
-    return it == index_.constEnd() ? nullptr : &rows_[*it];
+    return it == index_.constEnd() ? nullptr : &rows_[size_t(*it)];
 }
 
 AttendanceRow& AttendanceRows::insert(const QString& card, const QString& name, const QString& day)
 {
     index_.insert(key(card, day), int(rows_.size()));
-    rows_.append(AttendanceRow());
-    AttendanceRow& row = rows_.last();
+    AttendanceRow& row = rows_.emplace_back();
     row.set(Col::Card, card);
     row.set(Col::Name, name);
     row.set(Col::Day, day);

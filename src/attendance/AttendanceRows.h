@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <array>
+#include <deque>
 
 namespace attendance {
 
@@ -76,7 +77,6 @@ public:
     // Rows of the period ordered by work day and card.
     QVector<AttendanceRow*> periodRows();
     int size() const { return int(rows_.size()); }
-    const QVector<AttendanceRow>& rows() const { return rows_; }
 
     // In one transaction: deletes the stored rows of the period, writes the changed columns of
     // the neighbour days' rows and inserts every new row in the order it was made. Nothing is
@@ -87,7 +87,8 @@ private:
     static QString key(const QString& card, const QString& day) { return card + QLatin1Char('\x1f') + day; }
 
     QString from_, to_;
-    QVector<AttendanceRow> rows_;
+    std::deque<AttendanceRow> rows_; // rows stay where they are while others are added
+
     QHash<QString, int> index_;
 };
 

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -164,8 +163,10 @@ void ComputationWindow::showProgress(int bar, int value, int maximum)
 {
     QProgressBar* b = bars_[bar == 0 ? 0 : 1];
     QLabel* l = labels_[bar == 0 ? 0 : 1];
-    b->setRange(0, std::max(maximum, 1));
-    b->setValue(std::min(value, std::max(maximum, 1)));
+    const int top = std::max(maximum, 1);
+    if (b->maximum() != top)
+        b->setRange(0, top);
+    b->setValue(std::min(value, top));
     const QString text = AttendanceComputation::percentText(value, maximum);
     if (l->text() != text) {
         l->setText(text);
@@ -186,8 +187,9 @@ void ComputationWindow::compute()
     list_->setRows({});
     ComputationCallbacks callbacks;
     callbacks.progress = [this](int bar, int value, int maximum) { showProgress(bar, value, maximum); };
-    callbacks.yieldAndCheckCancel = [this] {
-        QCoreApplication::processEvents();
+    EventLoopHandOver handOver;
+    callbacks.yieldAndCheckCancel = [this, &handOver] {
+        handOver();
         return cancelRequested_;
     };
     DailyAttendance engine;

@@ -193,10 +193,14 @@ bool Run::readEvents()
     QString error;
     if (!core::db::exec(q, sql, values, &error))
         return fail(QStringLiteral("ComputeDailyAttendance"), error);
+    QHash<QString, bool> dates; // a period has few dates: each is judged once
     while (q.next()) {
         Event e;
         e.date = q.value(2).toString();
-        if (!core::isDateText(e.date))
+        auto valid = dates.constFind(e.date);
+        if (valid == dates.constEnd())
+            valid = dates.insert(e.date, core::isDateText(e.date));
+        if (!*valid)
             continue;
         e.card = q.value(0).toString();
         e.name = q.value(1).toString();
@@ -498,14 +502,16 @@ bool Run::FillAbsentDays()
     const QDate first = core::dateOf(request_.from);
     const QDate last = core::dateOf(request_.to);
     const int days = first.isValid() && last.isValid() ? int(first.daysTo(last)) + 1 : 0;
+    QStringList periodDays;
+    for (int i = 0; i < days; ++i)
+        periodDays << first.addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
     const int maximum = int(users.size()) * std::max(days, 0);
     int value = 0;
     progress(1, 0, maximum);
     for (const auto& [card, name] : std::as_const(users)) {
         if (cancelled())
             return false;
-        QString day = core::dateText(request_.from);
-        for (int i = 0; i < days; ++i, day = core::dayAfter(day)) {
+        for (const QString& day : std::as_const(periodDays)) {
             progress(1, ++value, maximum);
             if (rows_.find(card, day))
                 continue;
@@ -674,7 +680,9 @@ ComputationResult Run::run()
     const QString& site = settings_.siteCode;
     if (site == QLatin1String("00390") || site == QLatin1String("00544"))
         goingOutPass();
-    if (!FillAbsentDays() || !CompleteDailyTotals())
+    if (!FillAbsentDays())
+        return failed_ ? result_ : cancelledRun();
+    if (!CompleteDailyTotals())
         return failed_ ? result_ : cancelledRun();
     if (!ReapplyCorrections())
         return result_;
