@@ -335,15 +335,14 @@ void Run::storePunch(const Event& e, const QString& eventClass, const core::atte
 
     const bool in = eventClass == kCheckIn;
     const bool earlySite = settings_.siteCode == kEarlySite;
-    AttendanceRow* row = rows_.find(e.card, day);
-    if (!row) {
-        AttendanceRow& r = rows_.insert(e.card, e.name, day);
+    // The punch's columns: its time and measures, the terminal and the status. At site "00455"
+    // 심야시간 holds the check-in's early arrival and the check-out leaves it alone.
+    const auto writePunch = [&](AttendanceRow& r) {
         r.set(Col::Terminal, e.terminal);
         if (in) {
             r.set(Col::CheckIn, time);
             r.set(Col::Late, m.lateness);
-            if (earlySite)
-                r.set(Col::Overtime2, m.siteEarlyArrival);
+            r.set(earlySite ? Col::Overtime2 : Col::EarlyArrival, earlySite ? m.siteEarlyArrival : m.earlyArrival);
         } else {
             r.set(Col::CheckOut, time);
             r.set(Col::EarlyLeave, m.earlyLeave);
@@ -352,35 +351,21 @@ void Run::storePunch(const Event& e, const QString& eventClass, const core::atte
                 r.set(Col::Overtime2, m.overtime2);
         }
         r.set(Col::Status, problem);
-        if (!earlySite) {
-            if (in)
-                r.set(Col::EarlyArrival, m.earlyArrival);
+    };
+    AttendanceRow* row = rows_.find(e.card, day);
+    if (!row) {
+        AttendanceRow& r = rows_.insert(e.card, e.name, day);
+        writePunch(r);
+        if (!earlySite) { // the scheduled values of the day come with the row
             r.set(Col::BaseWork, scheduled.baseWork);
             r.set(Col::Lunch, scheduled.lunch);
             r.set(Col::ScheduledInOut, scheduled.inOut);
         }
     } else {
+        // Repeat rule 1: the later punch replaces the stored one; 0: only while none is stored.
         const int repeat = in ? place.binding.checkInRepeat : place.binding.checkOutRepeat;
-        const QString storedTime = core::timeText((*row)[in ? Col::CheckIn : Col::CheckOut]);
-        if (repeat == 1 || storedTime.isEmpty()) {
-            AttendanceRow& r = *row;
-            r.set(Col::Terminal, e.terminal);
-            if (in) {
-                r.set(Col::CheckIn, time);
-                r.set(Col::Late, m.lateness);
-                if (earlySite)
-                    r.set(Col::Overtime2, m.siteEarlyArrival);
-            } else {
-                r.set(Col::CheckOut, time);
-                r.set(Col::EarlyLeave, m.earlyLeave);
-                r.set(Col::Overtime1, m.overtime1);
-                if (!earlySite)
-                    r.set(Col::Overtime2, m.overtime2);
-            }
-            r.set(Col::Status, problem);
-            if (in && !earlySite)
-                r.set(Col::EarlyArrival, m.earlyArrival);
-        }
+        if (repeat == 1 || core::timeText((*row)[in ? Col::CheckIn : Col::CheckOut]).isEmpty())
+            writePunch(*row);
     }
 
     const QString suffix = hasText(problem) ? QLatin1Char('/') + problem : kBlank;
