@@ -4,6 +4,7 @@
 // this dialect as on the local file, and so does the list printer.
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
+#include "core/IniFile.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
 #include "core/Settings.h"
@@ -161,6 +162,31 @@ private slots:
         QCOMPARE(fixtures::rowCount(mainConn(), "환경자료"), 1);
         QCOMPARE(rows(mainConn(), "SELECT 부서코드, 부서명 FROM 부서코드"), QStringList{"001|사무직"});
         QVERIFY(!home.exists("Data"));
+    }
+
+    // A first start with the server named only in Install.INI: Config.INI takes it (host and
+    // port) and both databases open under the default role with the installation's password.
+    void firstStartTakesTheInstallationsServer()
+    {
+        TestHome home;
+        QString error;
+        QVERIFY2(server_.createRole("sa", "saSecret1", &error), qPrintable(error));
+        const QString server = QString("localhost:%1").arg(server_.port());
+        home.write("Install.INI", QString("[Install]\r\nDBKind=SQL\r\nOfficeMode=Jisa\r\nServerName=%1\r\n\r\n"
+                                          "[Defaults]\r\nConnPW=pvomr4837\r\nConfigConnPW=saSecret1\r\n")
+                                      .arg(server)
+                                      .toUtf8());
+        QVERIFY(!home.exists("Config.INI"));
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QCOMPARE(IniFile(home.file("Config.INI")).read("DBConn", "ServerName"), server);
+        QCOMPARE(G().gServerName, server);
+        QVERIFY(mainConn().isOpen() && hasCommConn());
+        QCOMPARE(mainConn().databaseName(), kMain);
+        QCOMPARE(commConn().databaseName(), kComm);
+        QCOMPARE(mainConn().userName(), QString("sa"));
+        QCOMPARE(mainConn().port(), server_.port());
+        QVERIFY(!home.read("Config.INI").contains("saSecret1")); // the default password stays out of it
     }
 
     void siteTablesFoundOnServer()
