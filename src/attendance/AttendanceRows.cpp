@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <algorithm>
 
 namespace attendance {
 
@@ -74,8 +73,12 @@ void AttendanceRow::set(Col c, const QString& value)
 {
     const ColumnInfo& info = columnInfo()[size_t(c)];
     QString& v = values[size_t(c)];
-    // A character takes at most two bytes of the code page: only a long text needs measuring.
-    if (info.width > 0 && value.size() * 2 > info.width)
+    // An ASCII character takes one byte of the code page, any other at most two: only a text
+    // that may be too wide is measured by the code page.
+    qsizetype bytes = 0;
+    for (const QChar ch : value)
+        bytes += ch.unicode() < 0x80 ? 1 : 2;
+    if (info.width > 0 && bytes > info.width)
         v = core::db::fitToColumn(*core::db::table(kTable).column(info.name), value);
     else
         v = value;
@@ -127,14 +130,10 @@ AttendanceRow& AttendanceRows::insert(const QString& card, const QString& name, 
 QVector<AttendanceRow*> AttendanceRows::periodRows()
 {
     QVector<AttendanceRow*> out;
+    out.reserve(qsizetype(rows_.size()));
     for (AttendanceRow& r : rows_)
         if (from_ <= r[Col::Day] && r[Col::Day] <= to_)
             out.append(&r);
-    std::stable_sort(out.begin(), out.end(), [](const AttendanceRow* a, const AttendanceRow* b) {
-        if (a->values[size_t(Col::Day)] != b->values[size_t(Col::Day)])
-            return a->values[size_t(Col::Day)] < b->values[size_t(Col::Day)];
-        return a->values[size_t(Col::Card)] < b->values[size_t(Col::Card)];
-    });
     return out;
 }
 

@@ -74,7 +74,7 @@ public:
     // A new row with these keys; the caller has made sure there is none.
     AttendanceRow& insert(const QString& card, const QString& name, const QString& day);
 
-    // Rows of the period ordered by work day and card.
+    // Rows of the period, in the order they were made.
     QVector<AttendanceRow*> periodRows();
     int size() const { return int(rows_.size()); }
 

@@ -516,7 +516,9 @@ bool Run::CompleteDailyTotals()
     const bool ticked = DailyAttendance::ticksAutoBoxes();
     const bool autoIn = ticked || request_.autoCheckIn;
     const bool autoOut = ticked || request_.autoCheckOut;
+    // Each row is completed from its own columns: the order of the rows changes nothing.
     const QVector<AttendanceRow*> rows = rows_.periodRows();
+    result_.rows = int(rows.size());
     if (rows.isEmpty())
         return true;
     const int n = int(rows.size());
@@ -679,7 +681,6 @@ ComputationResult Run::run()
     }
     result_.outcome = ComputationResult::Outcome::Done;
     result_.problems = QVector<ProblemRow>(problems_.begin(), problems_.end());
-    result_.rows = int(rows_.periodRows().size());
     return result_;
 }
 
