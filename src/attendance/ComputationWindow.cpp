@@ -184,7 +184,6 @@ void ComputationWindow::compute()
         chkIn_->setChecked(true);
         chkOut_->setChecked(true);
     }
-    list_->setRows({});
     ComputationCallbacks callbacks;
     callbacks.progress = [this](int bar, int value, int maximum) { showProgress(bar, value, maximum); };
     EventLoopHandOver handOver;
@@ -199,6 +198,7 @@ void ComputationWindow::compute()
 
     switch (r.outcome) {
     case ComputationResult::Outcome::Done: {
+        // The list of this run takes the place of the last one's.
         QList<QStringList> rows;
         rows.reserve(r.problems.size());
         for (const ProblemRow& p : r.problems)
