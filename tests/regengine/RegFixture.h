@@ -42,6 +42,7 @@ struct RecordingSteps : users::RegSteps {
     QStringList calls;
     QMap<QString, std::function<void()>> actions;
     int tab = 1;
+    int tabLocks = 0;
     int termRows = 0;
     int dataRows = 0;
     QList<int> topRows, rows;
@@ -97,7 +98,7 @@ struct RecordingSteps : users::RegSteps {
     void tmrSndData_Timer() override { rec("tmrSndData_Timer"); }
     void tmrSndDataChk_Timer() override { rec("tmrSndDataChk_Timer"); }
     int currentTab() const override { return tab; }
-    void startTabLock() override { calls << "startTabLock"; }
+    void startTabLock() override { ++tabLocks; }
     void C1Tab_ReCall() override { rec("C1Tab_ReCall"); }
     QString cboTermCode(int) const override { return termCode0; }
     void User_FNGUserList() override { rec("User_FNGUserList"); }
