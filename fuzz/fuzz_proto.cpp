@@ -83,7 +83,7 @@ void parsers(ByteView d)
     use(FingerWriteReply::parse(d));
     use(FingerDeleteAck::parse(d));
     if (const auto c = ClockReadReply::parse(d))
-        use(c->text());
+        use(c->clock.dateTimeText());
     for (Byte command : {Byte(0x62), Byte(0x64), Byte(0x71), Byte(0x91)})
         use(parseStatusReply(d, command));
     use(cardTextAt(d, 3));

@@ -113,7 +113,7 @@ RegEngine::RegEngine(const QString& owner, RegSteps& steps, QObject* parent)
                 steps_.C1Tab_ReCall();
             return;
         }
-        core::WriteCommLog(kRcv, termCode(), QStringLiteral("CRC Fail||") + links::frameLogDetail(frame));
+        logBadFrame(frame);
         display.ctTextLabel8 = QStringLiteral("CRC Error");
     });
     connect(&link_, &links::JobLink::linkUp, this, [this] { linkUp(); });
@@ -624,21 +624,32 @@ void RegEngine::frameEnd(const QByteArray& frame)
     mRcvBuf = frame;
     mRcvCount = int(frame.size());
     if (!proto::AsciiCommandFrame::crcOk(links::view(frame))) {
-        core::WriteCommLog(kRcv, termCode(), QStringLiteral("CRC Fail||") + links::frameLogDetail(frame));
+        logBadFrame(frame);
         display.ctTextMsg = regtext::kCrcError;
         User_BuffInitReg();
         if (fingerReadUnderWay())
             steps_.User_FNGReadNext(mFNGReadScope);
         return;
     }
+    if (runReplyMachine(&RegEngine::User_DataProc, QStringLiteral("TimerRcvEnd_Timer")))
+        User_BuffInitReg();
+}
+
+bool RegEngine::runReplyMachine(void (RegEngine::*machine)(), const QString& procedure)
+{
     try {
-        User_DataProc();
+        (this->*machine)();
+        return true;
     } catch (const std::exception& e) {
-        core::WriteErrLog(kWindow, QStringLiteral("TimerRcvEnd_Timer"), core::kUnnumberedError, QString::fromUtf8(e.what()));
+        core::WriteErrLog(kWindow, procedure, core::kUnnumberedError, QString::fromUtf8(e.what()));
         receiveFailure();
-        return;
+        return false;
     }
-    User_BuffInitReg();
+}
+
+void RegEngine::logBadFrame(const QByteArray& frame) const
+{
+    core::WriteCommLog(kRcv, termCode(), QStringLiteral("CRC Fail||") + links::frameLogDetail(frame));
 }
 
 bool RegEngine::deviceMatches(const QByteArray& frame)
@@ -663,12 +674,7 @@ void RegEngine::MainSockRcvProcRegCfg(const QByteArray& frame)
     }
     if (!deviceMatches(frame))
         return;
-    try {
-        User_DataProcKX1();
-    } catch (const std::exception& e) {
-        core::WriteErrLog(kWindow, QStringLiteral("User_DataProcKX1"), core::kUnnumberedError, QString::fromUtf8(e.what()));
-        receiveFailure();
-    }
+    runReplyMachine(&RegEngine::User_DataProcKX1, QStringLiteral("User_DataProcKX1"));
 }
 
 } // namespace users

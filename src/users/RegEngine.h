@@ -190,6 +190,10 @@ private:
     void receiveFailure();
     void linkUp();
     void streamedPage(const QByteArray& page);
+    // Runs a reply machine; a failure inside it ends the job with the message (receiveFailure).
+    bool runReplyMachine(void (RegEngine::*machine)(), const QString& procedure);
+    void logBadFrame(const QByteArray& frame) const;
+
     bool fingerReadUnderWay() const;
     bool deviceMatches(const QByteArray& frame);
     void log(const QString& text) const;

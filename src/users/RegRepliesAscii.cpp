@@ -20,7 +20,7 @@ const QString kProc = QStringLiteral("User_DataProc");
 QString text(const QByteArray& frame, int from, int n) { return QString::fromLatin1(frame.mid(from, n)); }
 
 // Byte k of the frame as two hexadecimal digits.
-QString d(const QByteArray& frame, int k) { return QStringLiteral("%1").arg(links::byteAt(frame, k), 2, 16, QLatin1Char('0')).toUpper(); }
+QString d(const QByteArray& frame, int k) { return QString::fromStdString(proto::hex2(links::byteAt(frame, k))); }
 
 } // namespace
 
@@ -200,9 +200,8 @@ void RegEngine::rtcReply()
     const std::string op = proto::ascii::replyOperation(links::view(mRcvBuf));
     if (op == "RD") {
         log(QStringLiteral("Comm Time Read"));
-        const QByteArray& f = mRcvBuf;
-        display.ctTextRTC = QStringLiteral("20") + d(f, 6) + '-' + d(f, 7) + '-' + d(f, 8) + ' ' + d(f, 9) + ':' + d(f, 10)
-                          + ':' + d(f, 11);
+        if (const auto clock = proto::ascii::parseClockReply(links::view(mRcvBuf)))
+            display.ctTextRTC = QString::fromStdString(clock->dateTimeText());
         steps_.startTermClock();
         display.ctTextMsg = QStringLiteral(" 단말기 시간읽기 완료");
         User_DisconnStart();

@@ -19,10 +19,9 @@ namespace {
 
 const QString kProc = QStringLiteral("User_DataProcKX1");
 
-// Byte k without a leading zero, upper case.
-QString h(const QByteArray& f, int k) { return QString::number(links::byteAt(f, k), 16).toUpper(); }
-// Byte k as two hexadecimal digits.
-QString d(const QByteArray& f, int k) { return QStringLiteral("%1").arg(links::byteAt(f, k), 2, 16, QLatin1Char('0')).toUpper(); }
+// Byte k without a leading zero, and as two digits, upper-case hexadecimal.
+QString h(const QByteArray& f, int k) { return QString::fromStdString(proto::hexNoLead(links::byteAt(f, k))); }
+QString d(const QByteArray& f, int k) { return QString::fromStdString(proto::hex2(links::byteAt(f, k))); }
 
 int count32(proto::ByteView f, std::size_t at)
 {
@@ -60,8 +59,8 @@ void RegEngine::User_DataProcKX1()
         break;
     case 0x63: // clock: the configuration job ends
         log(QStringLiteral("Comm Time Read"));
-        display.ctTextRTC = QStringLiteral("20") + d(mRcvBuf, 3) + '-' + d(mRcvBuf, 4) + '-' + d(mRcvBuf, 5) + ' '
-                          + d(mRcvBuf, 6) + ':' + d(mRcvBuf, 7) + ':' + d(mRcvBuf, 8);
+        if (const auto clock = proto::ClockReadReply::parse(links::view(mRcvBuf)))
+            display.ctTextRTC = QString::fromStdString(clock->clock.dateTimeText());
         steps_.startTermClock();
         display.ctTextMsg = QStringLiteral(" 단말기 시간읽기 완료");
         endJob();

@@ -367,6 +367,30 @@ private slots:
         QTRY_COMPARE(c.steps.count("User_CommMemoryCount"), 1);
     }
 
+    void aOneUserWorkTakesTheLinkOfTheTerminal()
+    {
+        RegCase c;
+        ClientTerminal t(1, termsim::Family::Byte);
+        c.addTerminal("T0001", 3, 1, "127.0.0.1", t.port(), 1);
+        c.set->FindTermKX1_Socket();
+        QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+        c.engine.mTermInfo = core::GetTermInfo("T0001");
+        c.engine.mDeviceNo = 1;
+        QVERIFY(c.engine.openWorkLink("KX1개별등록작업"));
+        QCOMPARE(c.engine.mWorkName, QString("KX1개별등록작업"));
+        QCOMPARE(links::router().ownerOf("T0001"), QString("frm사용자등록2등록환경"));
+        // Its queue's last fingerprint delete asks for the counts; a second window is refused.
+        regtest::RecordingSteps otherSteps;
+        users::RegEngine other("frm사용자등록2등록환경 [2]", otherSteps);
+        other.mTermInfo = c.engine.mTermInfo;
+        QVERIFY(!other.openWorkLink("KX1개별삭제작업"));
+        c.engine.mSendList = QStringList{"9541"};
+        QVERIFY(c.engine.sendFrame(byteRequest(1, 0x95, hex("0012AB34")), "FNG Delete Click"));
+        QTRY_VERIFY(c.engine.tmrKX1Memory.isActive());
+        c.engine.endJob();
+        QVERIFY(!links::router().anyClaim());
+    }
+
     // --- The receive path ----------------------------------------------------------------------
 
     void aReplyInOneBytePiecesIsOneFrame_data()

@@ -1007,6 +1007,49 @@ private slots:
             QCOMPARE(c.engine.display.ctTextRTC, QString("2024-01-09 07:05:03"));
     }
 
+    void framesThatAreNoReplyAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("shown");
+        QByteArray bad = q(proto::ascii::netReply("NET_ON", 1));
+        bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 0x20);
+        QTest::newRow("first byte 0") << QByteArray(9, '\0') + "NET_ON" << " 신호가 존재하지 않습니다.";
+        QTest::newRow("bad CRC") << bad << " CRC Error";
+    }
+    void framesThatAreNoReplyAreDropped()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, shown);
+        RegCase c;
+        c.term(0);
+        c.engine.mJobName = "환경읽기";
+        c.engine.mFNGReadIndex = 2;
+        c.engine.mFNGReadScope = "ALL";
+        c.ascii(frame);
+        QCOMPARE(c.engine.display.ctTextMsg, shown);
+        QCOMPARE(c.engine.mJobName, QString("환경읽기"));
+        // The buffer is emptied; a fingerprint read goes on with the next card after a bad CRC.
+        QCOMPARE(c.engine.mRcvCount, 0);
+        QCOMPARE(c.steps.calls, shown == " CRC Error" ? QStringList{"User_FNGReadNext ALL"} : QStringList{});
+        // The next good frame is handled.
+        c.ascii(q(proto::ascii::netReply("NET_ON", 1)));
+        QCOMPARE(c.engine.mJobName, QString("시간읽기"));
+    }
+
+    void theConnectionBarFillsAndStaysFull()
+    {
+        RegCase c;
+        c.engine.mConnSteps = 50;
+        c.engine.mConnStep = 0;
+        for (int tick = 1; tick <= 49; ++tick)
+            c.engine.tmrConnpgb_Timer();
+        QCOMPARE(c.engine.display.barFraction, 49.0 / 50);
+        c.engine.tmrConnpgb_Timer();
+        QCOMPARE(c.engine.display.barFraction, 1.0);
+        c.engine.tmrConnCfgpgb_Timer();
+        QCOMPARE(c.engine.display.barFraction, 1.0);
+    }
+
     void aFrameWithSwappedCrcBytesShowsCrcError()
     {
         RegCase c;

@@ -150,7 +150,7 @@ private slots:
     {
         Terminal t = byteTerminal();
         t.setClockSource([] { return QDateTime(QDate(2024, 1, 9), QTime(7, 5, 3)); });
-        QCOMPARE(ClockReadReply::parse(view(replies(t, req(0x63)).value(0)))->text(), std::string("2024-01-09 07:05:03"));
+        QCOMPARE(ClockReadReply::parse(view(replies(t, req(0x63)).value(0)))->clock.dateTimeText(), std::string("2024-01-09 07:05:03"));
         const QByteArray block(400, 'C');
         QCOMPARE(parseStatusReply(view(replies(t, req(0x62, block)).value(0)), 0x62), std::optional<Byte>(1));
         QCOMPARE(replies(t, req(0x61)).value(0).mid(3, 400), block);

@@ -164,8 +164,6 @@ struct ClockReadReply {
 
     Bytes build() const;
     static std::optional<ClockReadReply> parse(ByteView frame);
-    // "20yy-MM-dd HH:mm:ss" from the hexadecimal digits of the bytes.
-    std::string text() const { return clock.dateText() + ' ' + clock.timeText(); }
 };
 
 } // namespace proto
