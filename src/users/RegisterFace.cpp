@@ -115,7 +115,11 @@ FrameEndTiming frameEndTiming(const QString& sigTime)
     // The comparison is one of texts: "10" lies between "1" and "9" as well.
     if (sigTime != QLatin1String("0") && sigTime >= QLatin1String("1") && sigTime <= QLatin1String("9"))
         t.intervalMs = 100;
-    t.ticks = t.intervalMs + 1;
+    int digits = 0;
+    const QString v = sigTime.trimmed();
+    while (digits < v.size() && v.at(digits).isDigit())
+        ++digits;
+    t.ticks = v.left(digits).toInt() + 1;
     return t;
 }
 

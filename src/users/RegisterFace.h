@@ -49,10 +49,10 @@ QStringList termComboEntries(bool* ok = nullptr);
 
 // The frame-end timer of a job on the window's own serial link, from the terminal's
 // 신호처리시간: 2 ms for "0", 100 ms for a text from "1" to "9" (compared as texts), 2 ms for
-// anything else; a frame ends after that many ticks plus one.
+// anything else; FrameEndTicks is 신호처리시간 as a number (its leading digits) plus 1.
 struct FrameEndTiming {
     int intervalMs = 2;
-    int ticks = 3;
+    int ticks = 1;
 };
 FrameEndTiming frameEndTiming(const QString& sigTime);
 

@@ -1,5 +1,7 @@
 #include "users/RegisterParts.h"
 
+#include "users/RegisterEngineJobs.h"
+
 namespace users {
 
 namespace {
@@ -25,7 +27,7 @@ std::unique_ptr<RegisterJobs> makeRegisterJobs(UserRegisterWindow& window)
 {
     if (jobsFactory())
         return jobsFactory()(window);
-    return std::make_unique<RegisterJobs>();
+    return std::make_unique<EngineJobs>(window);
 }
 
 std::unique_ptr<EnrolmentHooks> makeEnrolmentHooks(UserRegisterWindow& window)

@@ -5,7 +5,8 @@
 // desk card reader (enrolment). The frame calls them at the points of its opening, its tab
 // switch, its buttons and its end; each part implements its interface and is made for every
 // window by the factory below. A method left as it is here does nothing, so until a part is
-// built no terminal job starts and no scanner is touched.
+// built nothing of it happens: the terminal jobs run on the registration engine (EngineJobs,
+// RegisterEngineJobs.h); no scanner is touched until the enrolment is built.
 //
 // The frame releases the window's own claims (links::router().release under its owner names)
 // itself; a part's endJob closes only what the part opened for the job.
@@ -25,7 +26,7 @@ struct JobStart {
     QString termInfo; // the terminal record (core::GetTermInfo); "" when the code names none
     int deviceNo = 0;
     int frameEndIntervalMs = 2;
-    int frameEndTicks = 3;
+    int frameEndTicks = 1; // 신호처리시간 + 1 (RegEngine's mRcvEndTicks)
 };
 
 // The registration and configuration tabs' work.
@@ -82,7 +83,8 @@ public:
 using RegisterJobsFactory = std::function<std::unique_ptr<RegisterJobs>(UserRegisterWindow&)>;
 using EnrolmentFactory = std::function<std::unique_ptr<EnrolmentHooks>(UserRegisterWindow&)>;
 
-// The parts a new window gets. Installing an empty factory restores the program's own.
+// The parts a new window gets (the program's own: EngineJobs, and EnrolmentHooks as they stand).
+// Installing an empty factory restores the program's own.
 void setRegisterJobsFactory(RegisterJobsFactory factory);
 void setEnrolmentFactory(EnrolmentFactory factory);
 std::unique_ptr<RegisterJobs> makeRegisterJobs(UserRegisterWindow& window);

@@ -13,6 +13,7 @@
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
+#include "users/RegEngine.h"
 #include "users/RegisterFace.h"
 
 #include <QButtonGroup>
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -283,7 +285,14 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     picConn_ = new QFrame(page);
     picConn_->setObjectName(QStringLiteral("picConn"));
     picConn_->setFrameShape(QFrame::Panel);
+    connProgress_ = new QProgressBar(picConn_);
+    connProgress_->setTextVisible(false);
+    (new QHBoxLayout(picConn_))->addWidget(connProgress_);
     picConn_->hide();
+    pgbSig_ = new QProgressBar(page);
+    pgbSig_->setObjectName(QStringLiteral("pgbSig"));
+    pgbSig_->setTextVisible(false);
+    c1Per_ = makeLabel(QStringLiteral("C1Per"), QStringLiteral("0 %"), page);
 
     auto* left = new QVBoxLayout;
     left->addWidget(seekCaption);
@@ -295,6 +304,10 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     termRow->addWidget(ctTextCount_);
     right->addLayout(termRow);
     right->addWidget(picConn_);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(pgbSig_, 1);
+    progressRow->addWidget(c1Per_);
+    right->addLayout(progressRow);
     auto* lists = new QHBoxLayout;
     lists->addWidget(vsfgDataCard_, 1);
     lists->addWidget(vsfgTermCard_, 1);
@@ -312,6 +325,9 @@ void UserRegisterWindow::buildConfigurationTab(QWidget* page)
     picConnCfg_ = new QFrame(page);
     picConnCfg_->setObjectName(QStringLiteral("picConnCfg"));
     picConnCfg_->setFrameShape(QFrame::Panel);
+    cfgProgress_ = new QProgressBar(picConnCfg_);
+    cfgProgress_->setTextVisible(false);
+    (new QHBoxLayout(picConnCfg_))->addWidget(cfgProgress_);
     picConnCfg_->hide();
 
     auto* v = new QVBoxLayout(page);
@@ -561,6 +577,22 @@ void UserRegisterWindow::startJob(const QString& jobName, const QString& code)
         endJobs();
     }
     jobs_->User_CommOpen(job_);
+}
+
+void UserRegisterWindow::showJobDisplay(const RegDisplay& d)
+{
+    ctTextMsg_->setText(d.ctTextMsg);
+    ctTextVersion_->setText(d.ctTextVersion);
+    ctTextCount_->setText(d.ctTextCount);
+    ctTextRTC_->setText(d.ctTextRTC);
+    pgbSig_->setMaximum(qMax(1, d.pgbSigMax));
+    pgbSig_->setValue(qBound(0, d.pgbSigValue, pgbSig_->maximum()));
+    c1Per_->setText(d.C1Per);
+    const int fraction = qBound(0, int(d.barFraction * 100 + 0.5), 100);
+    connProgress_->setValue(fraction);
+    cfgProgress_->setValue(fraction);
+    picConn_->setVisible(d.connBarShown);
+    picConnCfg_->setVisible(d.cfgBarShown);
 }
 
 // --- The tab lock ----------------------------------------------------------------------------------

@@ -26,6 +26,7 @@ class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QRadioButton;
 class QTabWidget;
 
@@ -36,6 +37,8 @@ class SelectAllLineEdit;
 } // namespace ui
 
 namespace users {
+
+struct RegDisplay;
 
 class UserRegisterWindow : public ui::ListEditorWindow {
     Q_OBJECT
@@ -70,6 +73,9 @@ public:
     // Status texts at the window's foot.
     QLabel* jobText() const { return ctTextJob_; }
     QLabel* messageText() const { return ctTextMsg_; }
+    // What a terminal job shows: its message, the terminal's version, counts and clock, the
+    // progress and the connection bars of tabs 1 and 2.
+    void showJobDisplay(const RegDisplay& d);
 
     // --- Tab 0 ------------------------------------------------------------------------------
     UserMaster& master() { return master_; }
@@ -109,6 +115,7 @@ public:
     ui::ListGrid* terminalGrid() const { return vsfgTermCard_; }
     QLabel* versionText() const { return ctTextVersion_; }
     QLabel* countText() const { return ctTextCount_; }
+    QProgressBar* sendProgress() const { return pgbSig_; }
     void User_FNGUserList();
     // A click on a header of TDBGSeek.
     void seekHeaderClicked(int column);
@@ -186,9 +193,13 @@ private:
     QLabel* ctTextVersion_ = nullptr;
     QLabel* ctTextCount_ = nullptr;
     QFrame* picConn_ = nullptr;
+    QProgressBar* connProgress_ = nullptr;
+    QProgressBar* pgbSig_ = nullptr;
+    QLabel* c1Per_ = nullptr;
     // Tab 2
     QLabel* ctTextRTC_ = nullptr;
     QFrame* picConnCfg_ = nullptr;
+    QProgressBar* cfgProgress_ = nullptr;
     // Both
     QComboBox* cboTerm_[2] = {};
     QLabel* ctTextJob_ = nullptr;

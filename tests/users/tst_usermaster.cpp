@@ -108,20 +108,21 @@ private slots:
     {
         QTest::addColumn<QString>("sigTime");
         QTest::addColumn<int>("interval");
-        QTest::newRow("0") << "0" << 2;
-        QTest::newRow("1") << "1" << 100;
-        QTest::newRow("9") << "9" << 100;
-        QTest::newRow("10, a text between 1 and 9") << "10" << 100;
-        QTest::newRow("empty") << "" << 2;
-        QTest::newRow("A") << "A" << 2;
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("0") << "0" << 2 << 1;
+        QTest::newRow("1") << "1" << 100 << 2;
+        QTest::newRow("9") << "9" << 100 << 10;
+        QTest::newRow("10, a text between 1 and 9") << "10" << 100 << 11;
+        QTest::newRow("empty") << "" << 2 << 1;
+        QTest::newRow("A") << "A" << 2 << 1;
+        QTest::newRow("3A") << "3A" << 100 << 4;
     }
     void frameEndTiming()
     {
         QFETCH(QString, sigTime);
-        QFETCH(int, interval);
         const FrameEndTiming t = users::frameEndTiming(sigTime);
-        QCOMPARE(t.intervalMs, interval);
-        QCOMPARE(t.ticks, interval + 1);
+        QTEST(t.intervalMs, "interval");
+        QTEST(t.ticks, "ticks");
     }
 
     void faceBySiteAndEdition_data()

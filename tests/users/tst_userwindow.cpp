@@ -11,6 +11,7 @@
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
+#include "users/RegisterEngineJobs.h"
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace users;
 using core::PromptAnswer;
@@ -115,7 +118,7 @@ private slots:
         const JobStart& job = c.parts.jobs.last();
         QCOMPARE(job.deviceNo, 2);
         QCOMPARE(job.frameEndIntervalMs, 100);
-        QCOMPARE(job.frameEndTicks, 101);
+        QCOMPARE(job.frameEndTicks, 4);
         QCOMPARE(job.termInfo, core::GetTermInfo("T0002"));
         QCOMPARE(w.versionText()->text(), QString("Version Checking..."));
         // Tab 2 cannot be chosen.
@@ -192,6 +195,46 @@ private slots:
         QCOMPARE(links::router().ownerOf("T0001"), QString());
         QCOMPARE(links::router().ownerOf("T0003"), other.jobOwner());
         QCOMPARE(links::router().ownerOf("T0002"), QString("frmEvent"));
+    }
+
+    void theTabsJobsRunOnTheRegistrationEngine()
+    {
+        WindowCase c;
+        users::setRegisterJobsFactory({}); // the program's own parts
+        QTcpServer terminal;
+        QVERIFY(terminal.listen(QHostAddress::LocalHost, 0));
+        c.addTerminal("T0009", "시험", 1, "127.0.0.1", terminal.serverPort(), 0, 1, "0");
+        core::G().gRegOpenMode = "2T0009";
+        UserRegisterWindow w;
+        auto* jobs = dynamic_cast<EngineJobs*>(w.jobs());
+        QVERIFY(jobs);
+        RegEngine& engine = jobs->engine();
+        QCOMPARE(engine.mJobName, QString("버전확인"));
+        QCOMPARE(engine.mTermInfo, core::GetTermInfo("T0009"));
+        QCOMPARE(engine.mDeviceNo, 1);
+        QCOMPARE(engine.mRcvEndTicks, 1);
+        QVERIFY(engine.jobOpen());
+        QCOMPARE(w.messageText()->text(), regtext::kPreparing);
+        QVERIFY(!w.connectingBar()->isHidden());
+        // The job's own socket reaches the terminal, and NET_ON goes out at the connect tick.
+        QVERIFY(terminal.waitForNewConnection(5000));
+        QTcpSocket* peer = terminal.nextPendingConnection();
+        QTRY_VERIFY(engine.link().isUp());
+        engine.tmrConnChk_Timer();
+        QTRY_VERIFY(peer->bytesAvailable() >= 9);
+        QVERIFY(peer->readAll().startsWith("NET_ON"));
+        // While the bar shows the tabs are locked; once the job has ended tab 0 can be chosen,
+        // and entering it ends whatever job is left.
+        w.tmrTabVisible_Timer();
+        w.tabs()->setCurrentIndex(0);
+        QCOMPARE(w.tabs()->currentIndex(), 1);
+        engine.endJob();
+        QVERIFY(w.connectingBar()->isHidden());
+        w.tmrTabVisible_Timer();
+        w.tabs()->setCurrentIndex(0);
+        QCOMPARE(w.tabs()->currentIndex(), 0);
+        QVERIFY(!engine.jobOpen());
+        QVERIFY(engine.mJobName.isEmpty());
     }
 
     void site00543ConfigurationTab()
