@@ -123,6 +123,8 @@ public:
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
+    // The block the terminal holds, as a "CFG_WR" would leave it (its device number included).
+    void setConfigBlock(const proto::AsciiConfigBlock& block);
     bool programMode() const { return programMode_; }
     const NetworkSettings& network() const { return network_; }
     void setNetwork(const NetworkSettings& n) { network_ = n; }
