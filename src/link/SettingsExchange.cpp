@@ -30,6 +30,8 @@ const QString kSigCfgData = QStringLiteral("User_SigCfgData");
 // link's floor).
 constexpr int kQuietTicks = 3;
 constexpr int kQuietTickMs = 2;
+// A frame of 300 bytes is taken; the 301st byte without a frame is an overflow.
+constexpr std::size_t kReceiveBytes = 300;
 
 QString field(const QString& record, int n) { return core::GetField(record, n).trimmed(); }
 
@@ -177,6 +179,7 @@ void SettingsExchange::tmrCommChk_Timer()
     s.family = LinkFamily::Ascii;
     s.baud = field(termInfo_, 3).toInt() == 3 ? 115200 : 38400;
     s.quietMs = JobLink::quietTime(kQuietTicks * kQuietTickMs);
+    s.capacity = kReceiveBytes;
     const JobLink::Opened opened = link_.open(termInfo_, s);
     if (opened == JobLink::Opened::NoLink) {
         core::showCritical(kNoTerminalText, kNoTerminalTitle);

@@ -554,6 +554,39 @@ private slots:
         QVERIFY(k.logs.received().isEmpty());
     }
 
+    // 300 bytes make one frame; the 301st byte without a frame is an overflow.
+    void theReceiveBufferHolds300Bytes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("tcp 300") << "tcp" << 300 << links::kCommCrcErrorText;
+        QTest::newRow("tcp 301") << "tcp" << 301 << links::kCommOverflowText;
+        QTest::newRow("pty 300") << "pty" << 300 << links::kCommCrcErrorText;
+        QTest::newRow("pty 301") << "pty" << 301 << links::kCommOverflowText;
+    }
+    void theReceiveBufferHolds300Bytes()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, size);
+        QFETCH(QString, status);
+        Case k;
+        Peer peer;
+        if (!peer.start(k.c, link))
+            QSKIP("socat could not make a pseudo-terminal pair");
+        Exchange e("CfgRead");
+        e.openNow();
+        QVERIFY(e.up());
+        termsim::Faults f;
+        f.oneWrite = true;
+        peer.terminal().scriptAnswer({proto::Bytes(std::size_t(size), proto::Byte('Z'))}, f);
+        e.ex.CommCfgRead();
+        QTRY_COMPARE(e.view.statuses, QStringList{status});
+        QTest::qWait(100);
+        QCOMPARE(e.view.statuses, QStringList{status});
+        QCOMPARE(e.view.closes, 0);
+    }
+
     void aClosedLinkLogsNoConfigurationWrite()
     {
         Case k;
