@@ -3,6 +3,8 @@
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
 
+#include <algorithm>
+
 namespace termsim {
 
 using namespace proto;
@@ -88,18 +90,30 @@ Answer Terminal::answer(ByteView request)
     } else if (request.size() < AsciiCommandFrame::kNameLength + 2 || !AsciiCommandFrame::crcOk(request)) {
         return out;
     }
-    if (!answers(identity_.family, request))
+    const bool byteFamily = identity_.family == Family::Byte;
+    const bool stored = byteFamily ? EventMemory::answersByte(request) : EventMemory::answersAscii(request);
+    if (!stored && !answers(identity_.family, request))
         return out;
 
     out.faults = nextFaults();
     if (out.faults.silent || out.faults.dropConnection)
         return out;
     const Byte replyDevice = out.faults.deviceOverride.value_or(identity_.device);
-    auto reply = identity_.family == Family::Byte ? answerByte(request, replyDevice)
-                                                  : answerAscii(request, replyDevice);
-    if (!reply)
-        return out;
-    out.replies.push_back(std::move(*reply));
+    if (stored) {
+        auto ev = byteFamily ? eventMemory_.answerByte(request, replyDevice) : eventMemory_.answerAscii(request);
+        if (!ev)
+            return out;
+        out.replies = std::move(ev->replies);
+        out.replyGapMs = ev->gapMs;
+        out.faults.delayMs = std::max(out.faults.delayMs, ev->delayMs);
+        if (ev->cutAfter > 0)
+            out.faults.cutAfterBytes = ev->cutAfter;
+    } else {
+        auto reply = byteFamily ? answerByte(request, replyDevice) : answerAscii(request, replyDevice);
+        if (!reply)
+            return out;
+        out.replies.push_back(std::move(*reply));
+    }
     if (out.faults.corruptCrc)
         for (Bytes& r : out.replies)
             r.back() ^= 0x5A;

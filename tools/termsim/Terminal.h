@@ -6,8 +6,10 @@
 // Byte command family (KX1, KDR-610): poll, version, signal request with a queue of pending
 // events, acknowledgement, clock set, door. ASCII command family (TRM-2700 kinds): connect,
 // disconnect, program mode, configuration block read and write, version, clock read and write.
-// Further commands are added as cases of answerByte() / answerAscii() with their state in
-// Terminal's members.
+// Stored events (count, reads, erase) are answered by its EventMemory. Further commands are
+// added as cases of answerByte() / answerAscii() with their state in Terminal's members.
+#include "termsim/EventMemory.h"
+
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
@@ -34,6 +36,7 @@ struct Faults {
     std::size_t pieceSize = 0;                     // written in pieces of this many bytes (0: at once)
     int pieceGapMs = 5;                            // pause between two pieces
     int delayMs = 0;                               // the reply leaves this long after the request
+    std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
 };
 
 // A terminal's network settings as the LAN finder reads and writes them.
@@ -73,6 +76,7 @@ struct PendingEvent {
 struct Answer {
     std::vector<proto::Bytes> replies;
     Faults faults;
+    int replyGapMs = 0; // between two replies of one answer
 };
 
 class Terminal {
@@ -106,6 +110,10 @@ public:
     std::size_t acknowledgedEvents() const { return acknowledged_; }
     // Times an unacknowledged event went out again.
     std::size_t resentEvents() const { return resent_; }
+
+    // --- Stored events (count, reads, erase) -----------------------------------------------------
+    EventMemory& eventMemory() { return eventMemory_; }
+    const EventMemory& eventMemory() const { return eventMemory_; }
 
     // --- Clock ------------------------------------------------------------------------------
     // Where "now" comes from (the system clock unless set); the terminal keeps its own offset.
@@ -141,6 +149,8 @@ private:
     proto::Byte nextSequence_ = 1;
     std::size_t acknowledged_ = 0;
     std::size_t resent_ = 0;
+
+    EventMemory eventMemory_;
 
     ClockSource clockSource_;
     qint64 clockOffset_ = 0;

@@ -2,6 +2,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/EventFrames.h"
 #include "link/proto/Frames.h"
 
 #include <string_view>
@@ -125,7 +126,11 @@ std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
     switch (received[2]) {
     case cmd::kPoll:
     case cmd::kVersion:
-    case cmd::kSignalRequest: return ByteCommandFrame::kShortest;
+    case cmd::kSignalRequest:
+    case cmd::kCounts:
+    case cmd::kEventErase: return ByteCommandFrame::kShortest;
+    case cmd::kEventReadOne:
+    case cmd::kEventReadPage: return EventReadRequest::kSize;
     case cmd::kSignalAck: return SignalAck::kSize;
     case cmd::kClockSet: return ClockSetFrame::kSize;
     case cmd::kDoor: return DoorFrame::kSize;
