@@ -598,14 +598,6 @@ void EventJob::pageReply(const QByteArray& frame)
     // A page that arrives while the resume question is on screen is asked for again later.
     if (!reply || st.ResumeAsking)
         return;
-    log(kRcv, QStringLiteral("Event Read 20 [") + grouped(st.PageIndex) + QLatin1Char(']'));
-    const QString recordsHex = hexOf(frame.mid(int(proto::EventReadReply::kRecordsAt), 440));
-
-    if (st.ProgressMax > st.ProgressValue) {
-        st.ProgressValue = int(std::min<qint64>(st.PageIndex / kBytePage + 2, st.ProgressMax));
-        showProgress();
-    }
-
     const QString frameHex = hexOf(frame);
     if (st.PageIndex > 0 && st.PageIndex == st.ResumeIndex) {
         if (frameHex != st.ResumeFrame) {
@@ -633,24 +625,38 @@ void EventJob::pageReply(const QByteArray& frame)
         log(kRcv, QStringLiteral("이어받기 Yes"));
     }
 
-    keepOutcome(store_.User_EventDataProcKX1(jobCode(), recordsHex, QStringLiteral("20")));
-
-    // The resume point moves on only past pages whose every record is in the log, so that a
-    // resumed read never skips an event that could not be stored.
-    const qint64 last = floorDiv(st.EvtCount - kBytePage, kBytePage) * kBytePage;
-    const bool due = st.PageIndex == last
-                  || (st.PageIndex < st.EvtCount - kBytePage && st.PageIndex > 0 && st.PageIndex % 100 == 0);
-    if (due && st.Unsaved == 0) {
-        core::WriteWorkLog(0, QStringLiteral("End Event NO T : ") + QString::number(st.PageIndex), frameHex);
-        SaveEventResumePoint(jobCode(), st.PageIndex, frameHex);
-    }
-
+    // The next page is asked for before this one is stored, so that the terminal reads its
+    // memory while the program writes; still one request is outstanding at a time.
+    const qint64 pageAt = st.PageIndex;
     st.PageIndex = qint64(reply->first) + kBytePage;
     st.PageFailCount = 0;
     st.RecallCount = 0;
-    if (st.PageIndex < st.EvtCount)
+    const bool more = st.PageIndex < st.EvtCount;
+    if (more)
         User_CommEvtRead(QStringLiteral("20"));
-    else
+
+    log(kRcv, QStringLiteral("Event Read 20 [") + grouped(pageAt) + QLatin1Char(']'));
+    if (st.ProgressMax > st.ProgressValue) {
+        st.ProgressValue = int(std::min<qint64>(pageAt / kBytePage + 2, st.ProgressMax));
+        showProgress();
+    }
+    const QString recordsHex = frameHex.mid(int(proto::EventReadReply::kRecordsAt) * 2, 880);
+
+    // The resume point is saved with the page's records, in their transaction, and only while
+    // every record of the read is in the log: a resumed read never skips an event that could not
+    // be stored.
+    const qint64 last = floorDiv(st.EvtCount - kBytePage, kBytePage) * kBytePage;
+    const bool due = pageAt == last || (pageAt < st.EvtCount - kBytePage && pageAt > 0 && pageAt % 100 == 0);
+    bool saved = false;
+    const auto saveResumePoint = [&](const BatchOutcome& outcome) {
+        if (due && st.Unsaved == 0 && outcome.allKept())
+            saved = SaveEventResumePoint(jobCode(), pageAt, frameHex);
+    };
+    const BatchOutcome outcome = store_.User_EventDataProcKX1(jobCode(), recordsHex, QStringLiteral("20"), saveResumePoint);
+    keepOutcome(outcome);
+    if (saved && outcome.allKept())
+        core::WriteWorkLog(0, QStringLiteral("End Event NO T : ") + QString::number(pageAt), frameHex);
+    if (!more)
         readComplete(true);
 }
 
@@ -666,13 +672,14 @@ void EventJob::oneRecordReply(const QByteArray& frame)
         return;
     log(kRcv, QStringLiteral("Event Read 1 [") + grouped(st.PageIndex) + QLatin1Char(']'));
     progressStep();
-    keepOutcome(store_.User_EventDataProcKX1(jobCode(), hexOf(frame.mid(int(proto::EventReadReply::kRecordsAt), 22)),
-                                             QStringLiteral("1")));
     st.PageIndex = qint64(reply->first) + 1;
     st.PageFailCount = 0;
-    if (st.PageIndex < st.EvtCount)
+    const bool more = st.PageIndex < st.EvtCount;
+    if (more)
         User_CommEvtRead(QStringLiteral("1"));
-    else
+    keepOutcome(store_.User_EventDataProcKX1(jobCode(), hexOf(frame.mid(int(proto::EventReadReply::kRecordsAt), 22)),
+                                             QStringLiteral("1")));
+    if (!more)
         readComplete(false);
 }
 

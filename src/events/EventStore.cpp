@@ -9,11 +9,11 @@
 #include "core/db/Sql.h"
 #include "link/proto/ByteCommands.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
 
-#include <memory>
 
 namespace events {
 
@@ -33,7 +33,6 @@ struct Decoded {
     QString card;       // 카드번호
     bool event = false; // to be stored
     QString userName;   // looked up
-    bool lookedUp = false;
 };
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -61,33 +60,36 @@ bool isEvent(const Decoded& d, Mode mode)
         && (d.code == QLatin1String("40") || d.code == QLatin1String("41") || d.code == QLatin1String("51"));
 }
 
-// The card's user name (as stored) from the first row of 사용자관리, prepared once a batch.
-class UserLookup {
-public:
-    UserLookup() : q_(core::mainConn())
-    {
-        ok_ = q_.prepare(QStringLiteral("SELECT 사용자명 FROM 사용자관리 WHERE 카드번호 = ? ORDER BY 카드번호")
-                         + core::db::Dialect::of(core::mainConn()).limit(1));
+// The user names of the cards of a batch, by one query: for each card the name of its first
+// row of 사용자관리 (as stored), 미확인 사용자 for a card no user holds. False when the query
+// failed (*error set).
+bool lookUpUsers(const QStringList& cards, QHash<QString, QString>* names, QString* error)
+{
+    if (cards.isEmpty())
+        return true;
+    QStringList marks;
+    QVariantList values;
+    for (const QString& c : cards) {
+        marks.append(QStringLiteral("?"));
+        values.append(c);
     }
-    // False when the query failed (*error set); otherwise *name is the user's or 미확인 사용자.
-    bool find(const QString& card, QString* name, QString* error)
-    {
-        if (ok_) {
-            q_.bindValue(0, card);
-            if (q_.exec()) {
-                *name = q_.next() ? q_.value(0).toString() : kUnknownUser;
-                q_.finish();
-                return true;
-            }
-        }
-        *error = q_.lastError().text();
+    QSqlQuery q(core::mainConn());
+    q.setForwardOnly(true);
+    if (!core::db::exec(q,
+                        QStringLiteral("SELECT 카드번호, 사용자명 FROM 사용자관리 WHERE 카드번호 IN (%1) ORDER BY 카드번호")
+                            .arg(marks.join(QStringLiteral(", "))),
+                        values, error))
         return false;
+    while (q.next()) {
+        const QString card = q.value(0).toString();
+        if (!names->contains(card))
+            names->insert(card, q.value(1).toString());
     }
-
-private:
-    QSqlQuery q_;
-    bool ok_ = false;
-};
+    for (const QString& c : cards)
+        if (!names->contains(c))
+            names->insert(c, kUnknownUser);
+    return true;
+}
 
 // The hexadecimal digits of a batch as bytes; a digit that is not hexadecimal reads as 0.
 QByteArray bytesOf(const QString& hex)
@@ -141,7 +143,7 @@ namespace {
 // The records of a batch: decoded, looked up, then written in one transaction; the byte
 // family's log lines and status follow.
 BatchOutcome storeBatch(const QString& window, const QString& procedure, const QString& termCode,
-                        const QByteArray& bytes, Mode mode)
+                        const QByteArray& bytes, Mode mode, const EventStore::InTransaction& alsoWrite)
 {
     BatchOutcome out;
     const int first = mode == Mode::AsciiPage ? 8 : 0;
@@ -159,66 +161,60 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
         records.append(d);
     }
 
-    // Look-ups first: nothing is written yet.
-    std::unique_ptr<UserLookup> users;
-    for (Decoded& d : records) {
-        if (!d.event)
-            continue;
-        if (!users)
-            users = std::make_unique<UserLookup>();
-        QString error;
-        d.lookedUp = users->find(d.card, &d.userName, &error);
-        if (!d.lookedUp)
-            core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
-    }
-    users.reset();
-
-    // One short transaction for the batch; a refused record is taken back alone.
+    // One short transaction for the batch: the users of its cards are looked up, then its events
+    // are written; nothing in between waits for the operator or the event loop. A record the
+    // database refuses is taken back alone.
     const QSqlDatabase db = core::mainConn();
     const bool savepoints = core::db::Dialect::of(db).kind() == core::db::Dialect::Kind::PostgreSQL;
-    QVector<bool> stored(records.size(), false);
     {
         core::db::Transaction transaction(db);
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const Decoded& d = records[i];
+        QStringList cards;
+        for (const Decoded& d : records)
+            if (d.event && !cards.contains(d.card))
+                cards.append(d.card);
+        QHash<QString, QString> names;
+        QString error;
+        const bool lookedUp = lookUpUsers(cards, &names, &error);
+        if (!lookedUp)
+            core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+        for (Decoded& d : records) {
             if (!d.event) {
                 ++out.skipped;
                 continue;
             }
-            if (!d.lookedUp) {
+            if (!lookedUp) {
                 ++out.failed;
                 continue;
             }
+            d.userName = names.value(d.card);
             std::optional<core::db::Savepoint> sp;
             if (savepoints && transaction.started())
                 sp.emplace(db, QStringLiteral("event_record"));
-            QString error;
             core::db::LoggedEvent firstRow;
             const auto result = core::db::insertSignalEvent(
                 {d.date, d.time, termCode, d.code, QStringLiteral(" "), d.card, d.userName}, &error, &firstRow);
-            bool good = result != core::db::EventInsert::Failed;
-            if (result == core::db::EventInsert::Duplicate && mode != Mode::AsciiPage
-                && firstRow.userName.trimmed() == kUnknownUser
-                && !core::db::renameSignalEventUser(firstRow.id, d.userName, &error)) {
-                // The event is kept; only its name stays as it was.
-                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
-            }
-            if (!good) {
+            if (result == core::db::EventInsert::Failed) {
                 core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
                 ++out.failed;
                 if (sp)
                     sp->undo();
                 continue;
             }
+            if (result == core::db::EventInsert::Duplicate && mode != Mode::AsciiPage
+                && firstRow.userName.trimmed() == kUnknownUser
+                && !core::db::renameSignalEventUser(firstRow.id, d.userName, &error)) {
+                // The event is kept; only its name stays as it was.
+                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+            }
             if (sp)
                 sp->keep();
-            stored[i] = true;
             if (result == core::db::EventInsert::Inserted)
                 ++out.stored;
             else
                 ++out.present;
         }
-        QString error;
+        if (alsoWrite)
+            alsoWrite(out);
         if (transaction.started() && !transaction.commit(&error)) {
             core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
             out.failed += out.stored + out.present;
@@ -231,6 +227,7 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
 
     // The byte family tells each record in the communication log and the last event in the
     // status line.
+    QStringList lines;
     for (const Decoded& d : records) {
         QString line;
         if (d.event) {
@@ -250,23 +247,24 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
         const QString head = mode == Mode::One
                                ? d.date + QLatin1Char('/') + d.time
                                : QStringList{d.code, d.date, d.time, d.card, d.type, QString()}.join(QLatin1Char('/'));
-        core::WriteCommLog(kRcv, termCode, head + line);
+        lines.append(head + line);
     }
+    core::WriteCommLog(kRcv, termCode, lines);
     return out;
 }
 
 } // namespace
 
 BatchOutcome EventStore::User_EventDataProcKX1(const QString& termCode, const QString& recordsHex,
-                                               const QString& countText)
+                                               const QString& countText, const InTransaction& alsoWrite)
 {
     const Mode mode = countText == QLatin1String("1") ? Mode::One : Mode::Twenty;
-    return storeBatch(window_, QStringLiteral("User_EventDataProcKX1"), termCode, bytesOf(recordsHex), mode);
+    return storeBatch(window_, QStringLiteral("User_EventDataProcKX1"), termCode, bytesOf(recordsHex), mode, alsoWrite);
 }
 
 BatchOutcome EventStore::User_EventDataProc(const QString& termCode, const QString& pageHex)
 {
-    return storeBatch(window_, QStringLiteral("User_EventDataProc"), termCode, bytesOf(pageHex), Mode::AsciiPage);
+    return storeBatch(window_, QStringLiteral("User_EventDataProc"), termCode, bytesOf(pageHex), Mode::AsciiPage, {});
 }
 
 } // namespace events
