@@ -25,6 +25,7 @@
 #include "link/LinkSet.h"
 #include "link/proto/EventFrames.h"
 #include "link/proto/FrameAssembler.h"
+#include "link/proto/ReplyLength.h"
 #include "termsim/SimulatedTerminal.h"
 
 #include <QCoreApplication>
@@ -134,17 +135,16 @@ void addTerminal(const QString& code, int kind, quint16 port)
     core::db::exec(core::mainConn(), "INSERT INTO 단말기환경 (단말기코드, 기기번호, 신호처리시간) VALUES (?, 1, 0)", {code});
 }
 
-// One read of the terminal by the event collection job; seconds, or -1 when it did not end.
-double jobRead(events::EventJob& job, Window& w, const QString& code, bool connect = true)
+// One read of the terminal by the event collection job, after a connect; seconds, or -1 when it
+// did not end.
+double jobRead(events::EventJob& job, Window& w, const QString& code)
 {
-    auto& g = core::G();
-    g.gEventTermCode = code;
-    if (connect) {
-        job.Load();
-        job.cmdConnect();
-        if (!runUntil([&] { return job.st.ConnectOK; }, 10000))
-            return -1;
-    }
+    core::G().gEventTermCode = code;
+    job.Load();
+    job.cmdConnect();
+    // Connected, and the count that follows has come back.
+    if (!runUntil([&] { return job.st.ConnectOK && w.status.endsWith(QStringLiteral("자료가 존재합니다.")); }, 10000))
+        return -1;
     w.status.clear();
     QElapsedTimer t;
     t.start();
@@ -163,7 +163,7 @@ double bareRead(quint16 port, bool ascii, int pauseMs, int* pages)
     if (!s.waitForConnected(5000))
         return -1;
     s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    proto::FrameAssembler a(ascii ? proto::LengthRule([](proto::ByteView b) { return proto::ascii::eventReplyLength(b); })
+    proto::FrameAssembler a(ascii ? proto::LengthRule([](proto::ByteView b) { return proto::AsciiReplyTable::arrival(b); })
                                   : proto::byteReplyRule([] { return 'S'; }));
     int replies = 0;
     QObject::connect(&s, &QTcpSocket::readyRead, &s, [&] {
@@ -195,6 +195,25 @@ double bareRead(quint16 port, bool ascii, int pauseMs, int* pages)
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// Events per second of prepared inserts through the duplicate test, `perTransaction` rows a
+// transaction; the rows are deleted again afterwards.
+double insertRate(const std::vector<core::db::SignalEvent>& rows, std::size_t perTransaction)
+{
+    QElapsedTimer t;
+    t.start();
+    core::db::EventLog log(core::mainConn());
+    for (std::size_t at = 0; at < rows.size(); at += perTransaction) {
+        core::db::Transaction tx(core::mainConn());
+        for (std::size_t i = at; i < std::min(rows.size(), at + perTransaction); ++i)
+            log.insert(rows[i]);
+        tx.commit();
+    }
+    const double rate = rows.size() / std::max(0.001, t.nsecsElapsed() / 1e9);
+    core::db::exec(core::mainConn(), "DELETE FROM 신호누적 WHERE 단말기코드 = ?", {rows.front().termCode});
+    core::checkpointLocalDatabase();
+    return rate;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,11 +243,15 @@ int main(int argc, char** argv)
     // Terminals: 0 KX1 for the job, 1 the same for the bare client, 2 KX1 for the drops,
     // 3 KX1 answering back to back for the storage figure.
     const int dropEvents = std::min(events, 5000);
+    const int asciiEvents = argValue(args, "--ascii-events", 1200);
     addTerminal("K0001", 3, sims.add(termsim::Family::Byte, events, pageMs, 0));
     const quint16 barePort = sims.add(termsim::Family::Byte, events, pageMs, 0);
     addTerminal("K0002", 3, sims.add(termsim::Family::Byte, dropEvents, pageMs, 1));
     addTerminal("K0003", 3, sims.add(termsim::Family::Byte, events, 0, 2));
     sims.on(2, [](termsim::Terminal& t) { t.eventMemory().cutPageEvery(50, 200); });
+    // 4 a TRM-2700 for the job, 5 the same for the bare client.
+    addTerminal("A0001", 0, sims.add(termsim::Family::Ascii, asciiEvents, pageMs, 3));
+    const quint16 bareAsciiPort = sims.add(termsim::Family::Ascii, asciiEvents, pageMs, 3);
 
     links::LinkSet set;
     set.FindTermKX1_Socket();
@@ -247,20 +270,31 @@ int main(int argc, char** argv)
     int ok = 0;
     int figures = 0;
 
+    // Pages per second of the job against the bare client on the same pages.
+    const auto compare = [&](const char* what, int pages, double bare, double ours) {
+        if (bare > 0 && ours > 0) {
+            const double ratio = bare / ours;
+            std::printf("%s, page after %d ms: job %.2f pages/s, bare client %.2f pages/s, ratio %.3f (target >= 0.9) %s\n",
+                        what, pageMs, pages / ours, pages / bare, ratio, verdict(ratio >= 0.9));
+            ok += ratio >= 0.9;
+        } else {
+            std::printf("%s: the read did not end (%s)\n", what, qPrintable(window.status));
+        }
+        ++figures;
+    };
+
     // 1. KX1 on a shared link.
     int pages = (events + 19) / 20;
     const double bare = bareRead(barePort, false, 0, &pages);
-    const double ours = jobRead(job, window, "K0001");
-    if (bare > 0 && ours > 0) {
-        const double ratio = (pages / ours) / (pages / bare);
-        std::printf("KX1 shared link, %d events, page after %d ms: job %.1f pages/s, bare client %.1f pages/s, ratio %.3f "
-                    "(target >= 0.9) %s\n",
-                    events, pageMs, pages / ours, pages / bare, ratio, verdict(ratio >= 0.9));
-        ok += ratio >= 0.9;
-    } else {
-        std::printf("KX1 shared link: the read did not end (%s)\n", qPrintable(window.status));
-    }
-    ++figures;
+    compare(qPrintable(QStringLiteral("KX1 on a shared link, %1 events").arg(events)), pages, bare,
+            jobRead(job, window, "K0001"));
+
+    // 2. TRM-2700 on TCP: the job and the bare client pause 100 ms between a page and the next
+    // request.
+    int asciiPages = (asciiEvents + 11) / 12;
+    const double bareAscii = bareRead(bareAsciiPort, true, 100, &asciiPages);
+    compare(qPrintable(QStringLiteral("TRM-2700 on TCP, %1 events").arg(asciiEvents)), asciiPages, bareAscii,
+            jobRead(job, window, "A0001"));
 
     // 3. A resumed read after 50 new events.
     std::size_t sentBefore = 0;
@@ -279,7 +313,7 @@ int main(int argc, char** argv)
         }
     });
     const int before = queryInt("SELECT COUNT(*) FROM 신호누적 WHERE 단말기코드 = 'K0001'");
-    const double resumed = jobRead(job, window, "K0001", false);
+    const double resumed = jobRead(job, window, "K0001");
     std::size_t sentAfter = 0;
     sims.on(0, [&](termsim::Terminal& t) { sentAfter = t.eventMemory().pagesSent(); });
     const long long transferred = (long long)(sentAfter - sentBefore) * 20;
@@ -320,36 +354,10 @@ int main(int argc, char** argv)
     }
     // The best of three runs: a short run is the most exposed to the machine's other work.
     double plainRate = 0;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        {
-            core::db::EventLog log(core::mainConn());
-            core::db::Transaction tx(core::mainConn());
-            for (const auto& r : rows)
-                log.insert(r);
-            tx.commit();
-        }
-        plainRate = std::max(plainRate, rows.size() / std::max(0.001, t.nsecsElapsed() / 1e9));
-        core::db::exec(core::mainConn(), "DELETE FROM 신호누적 WHERE 단말기코드 = 'K0003'");
-        core::checkpointLocalDatabase();
-    }
+    for (int run = 0; run < 3; ++run)
+        plainRate = std::max(plainRate, insertRate(rows, rows.size()));
     // The same rows in one transaction a page: what the commits alone cost on this machine.
-    double pagedRate = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        core::db::EventLog log(core::mainConn());
-        for (std::size_t at = 0; at < rows.size(); at += 20) {
-            core::db::Transaction tx(core::mainConn());
-            for (std::size_t i = at; i < std::min(rows.size(), at + 20); ++i)
-                log.insert(rows[i]);
-            tx.commit();
-        }
-        pagedRate = rows.size() / std::max(0.001, t.nsecsElapsed() / 1e9);
-        core::db::exec(core::mainConn(), "DELETE FROM 신호누적 WHERE 단말기코드 = 'K0003'");
-        core::checkpointLocalDatabase();
-    }
+    const double pagedRate = insertRate(rows, 20);
     const double storeSeconds = jobRead(job, window, "K0003");
     const int storedFast = queryInt("SELECT COUNT(*) FROM 신호누적 WHERE 단말기코드 = 'K0003'");
     if (storeSeconds > 0) {

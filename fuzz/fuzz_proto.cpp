@@ -9,6 +9,7 @@
 #include "link/proto/FinderPacket.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
+#include "link/proto/PrivateFrames.h"
 #include "link/proto/ReplyLength.h"
 
 #include <cstddef>
@@ -35,6 +36,8 @@ void use(const T& value)
 void parsers(ByteView d)
 {
     use(Crc16Calc(d));
+    use(frameLogDetail(d));
+    use(AsciiReplyTable::arrival(d));
     use(crcOk(d, CrcOrder::HighFirst));
     use(crcOk(d, CrcOrder::LowFirst));
     for (char module : {'S', 'D', 'N', 'X', '\0'}) {
@@ -120,10 +123,11 @@ void assembly(ByteView d, int which)
     const char module = "SDNX"[which & 3];
     LengthRule rule;
     std::size_t capacity = kReceiveCapacity;
-    switch ((which >> 2) % 4) {
+    switch ((which >> 2) % 5) {
     case 0: rule = byteReplyRule([module] { return module; }); break;
     case 1: rule = byteRequestRule(); capacity = 1024; break;
     case 2: rule = asciiRequestRule(); capacity = 1024; break;
+    case 3: rule = asciiReplyRule(); break;
     default: break; // quiet time only
     }
     FrameAssembler a(rule, capacity);

@@ -17,11 +17,11 @@ bool mayAct(Need need)
     return !grade.isEmpty() && grade != QLatin1String("2");
 }
 
-bool requireRight(Need need)
+bool requireRight(Need need, const QString& refusalText)
 {
     if (mayAct(need))
         return true;
-    showCritical(kRightsText, kRightsTitle);
+    showCritical(refusalText.isEmpty() ? kRightsText : refusalText, kRightsTitle);
     return false;
 }
 

@@ -23,7 +23,9 @@ inline const QString kRightsText = QStringLiteral("사용자는 작업을 할 �
 
 // True when the logged-in operator may do an action of that kind; shows nothing.
 bool mayAct(Need need = Need::Work);
-// True when the operator may act; otherwise shows the "권한제한" refusal and returns false.
-bool requireRight(Need need = Need::Work);
+// True when the operator may act; otherwise shows the refusal titled "권한제한" and returns
+// false. The refusal is the window's own text where it has one (the terminal register's
+// "단말기관리 작업을 할 수 없습니다. …"), else kRightsText.
+bool requireRight(Need need = Need::Work, const QString& refusalText = QString());
 
 } // namespace core

@@ -36,12 +36,6 @@ constexpr qint64 kManyRecords = 10000;
 // The ASCII family's longest reply outside a page.
 constexpr qsizetype kMaxShortReply = 300;
 
-OwnLinkFactory& ownLinkFactory()
-{
-    static OwnLinkFactory f;
-    return f;
-}
-
 proto::ByteView view(const QByteArray& a)
 {
     return {reinterpret_cast<const proto::Byte*>(a.constData()), std::size_t(a.size())};
@@ -70,11 +64,9 @@ qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b
 
 } // namespace
 
-void setOwnLinkFactory(OwnLinkFactory factory) { ownLinkFactory() = std::move(factory); }
-
 // --- Construction ----------------------------------------------------------------------------
 
-EventJob::EventJob(EventView* view, QObject* parent) : QObject(parent), view_(view)
+EventJob::EventJob(EventView* view, QObject* parent) : QObject(parent), view_(view), link_(kEventOwner, this)
 {
     const auto oneShot = [this](QTimer& t, int ms, void (EventJob::*tick)()) {
         t.setSingleShot(true);
@@ -82,7 +74,6 @@ EventJob::EventJob(EventView* view, QObject* parent) : QObject(parent), view_(vi
         connect(&t, &QTimer::timeout, this, tick);
     };
     oneShot(tmrConnChk, 100, &EventJob::tmrConnChk_Timer);
-    oneShot(tmrConnCheck, 5000, &EventJob::tmrConnCheck_Timer);
     oneShot(tmrFrmEnd, 300, &EventJob::tmrFrmEnd_Timer);
     oneShot(tmrPageCall, 100, &EventJob::tmrPageCall_Timer);
     oneShot(tmrKX1NotComm, 3000, &EventJob::tmrKX1NotComm_Timer);
@@ -91,14 +82,17 @@ EventJob::EventJob(EventView* view, QObject* parent) : QObject(parent), view_(vi
     connect(&tmrConnpgb, &QTimer::timeout, this, &EventJob::tmrConnpgb_Timer);
     tmrPageFail.setInterval(1000);
     connect(&tmrPageFail, &QTimer::timeout, this, &EventJob::tmrPageFail_Timer);
-    links::router().registerReceiver(kEventOwner, this);
+    connect(&link_, &links::JobLink::frameReceived, this, &EventJob::frameReceived);
+    connect(&link_, &links::JobLink::badFrame, this, [this] {
+        if (byteFamily())
+            EventReCall();
+    });
+    connect(&link_, &links::JobLink::linkUp, this, &EventJob::linkUp);
+    connect(&link_, &links::JobLink::timedOut, this, &EventJob::connectFailed);
+    connect(&link_, &links::JobLink::failed, this, &EventJob::linkFailed);
 }
 
-EventJob::~EventJob()
-{
-    own_.reset();
-    links::router().release(kEventOwner);
-}
+EventJob::~EventJob() { link_.close(); }
 
 // --- Opening ----------------------------------------------------------------------------------
 
@@ -193,9 +187,9 @@ void EventJob::automaticStart()
 void EventJob::rowChanged(const QString& termCode)
 {
     if (!st.TermInfo.isEmpty() && !byteFamily()) {
-        // The dialogue of an ASCII terminal ends with its NET_XXOK; a link that is not open
-        // has nothing to end.
-        if (own_ && own_->isUp())
+        // The dialogue of an ASCII terminal ends with its NET_XXOK; a link that is not up has
+        // nothing to end.
+        if (link_.isUp())
             CommNetOff();
         else
             letGo();
@@ -230,54 +224,8 @@ int EventJob::quietMsOf(const QString& sigTime)
 
 void EventJob::letGo()
 {
-    links::router().release(kEventOwner);
-    own_.reset();
-    route_ = Route::None;
-}
-
-bool EventJob::openRoute()
-{
-    const QString code = jobCode();
-    const QString type = field(4).trimmed();
-    links::LinkSet* set = links::linkSet();
-    const bool shared = byteFamily() && st.LinkIndex != links::kNoLink && set;
-
-    // The previous job's link is let go, unless it is this terminal's own link still open.
-    const bool keepOwn = own_ && route_ == Route::Own && links::router().ownerOf(code) == kEventOwner && !shared
-                      && !(byteFamily() && type == QLatin1String("0"));
-    if (!keepOwn)
-        letGo();
-    if (!links::router().claim(kEventOwner, code)) {
-        core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
-        return false;
-    }
-    if (shared) {
-        route_ = Route::Shared;
-        return true;
-    }
-    if (byteFamily() && type == QLatin1String("0")) {
-        route_ = Route::MainSerial;
-        if (set && !(set->serial().isOpen() && set->serial().termCode() == code))
-            set->openSerial(code); // a failure shows at the time-out
-        return true;
-    }
-    route_ = Route::Own;
-    if (keepOwn)
-        return true;
-    OwnLinkSpec spec;
-    spec.termCode = code;
-    spec.asciiFamily = !byteFamily();
-    spec.mode = type == QLatin1String("0")   ? OwnLinkSpec::Mode::Serial
-              : type == QLatin1String("1") ? OwnLinkSpec::Mode::Client
-                                           : OwnLinkSpec::Mode::Server;
-    spec.comPort = field(5).trimmed();
-    spec.baud = 38400;
-    spec.host = field(6).trimmed();
-    spec.port = quint16(field(7).trimmed().toUInt());
-    spec.quietMs = quietMsOf(core::GetTermSigTime(code));
-    if (ownLinkFactory())
-        own_ = ownLinkFactory()(spec, *this);
-    return true; // a link that did not open shows at the time-out
+    tmrConnChk.stop();
+    link_.close();
 }
 
 bool EventJob::startConnect(bool logIt)
@@ -288,23 +236,28 @@ bool EventJob::startConnect(bool logIt)
     if (logIt)
         core::WriteCommLog(kAction, code, QStringLiteral("연결"));
 
-    st.LinkIndex = links::kNoLink;
     const QString type = field(4).trimmed();
-    if (byteFamily() && (type == QLatin1String("1") || type == QLatin1String("2")))
-        if (links::LinkSet* set = links::linkSet())
-            st.LinkIndex = set->linkIndexOf(code);
-
-    if (st.TermInfo.isEmpty()
-        || (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2"))) {
-        core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
+    const bool serial = type == QLatin1String("0");
+    if (st.TermInfo.isEmpty() || (!serial && type != QLatin1String("1") && type != QLatin1String("2"))) {
         letGo();
+        core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
         view_->closeWindow();
         return false;
     }
-    if (!openRoute())
-        return false;
 
-    const bool serial = type == QLatin1String("0");
+    links::JobLinkSettings settings;
+    settings.family = byteFamily() ? links::LinkFamily::Byte : links::LinkFamily::Ascii;
+    settings.baud = 38400;
+    settings.quietMs = quietMsOf(core::GetTermSigTime(code));
+    const links::JobLink::Opened opened = link_.open(st.TermInfo, settings);
+    if (opened == links::JobLink::Opened::Busy) {
+        core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
+        return false;
+    }
+    // A link that could not be opened is told by the connection time-out.
+    ownSerial_ = link_.path() == links::JobLink::Path::OwnSerial;
+    st.LinkIndex = link_.linkIndex();
+
     st.ConnBarTicks = 0;
     st.ConnBarSteps = serial ? 30 : 50;
     view_->setConnBar(0, st.ConnBarSteps);
@@ -314,29 +267,16 @@ bool EventJob::startConnect(bool logIt)
         User_CommEvtCnt(); // an own socket not up yet: the count goes out when it connects
     } else if (type != QLatin1String("2")) {
         tmrConnChk.start(100);
-    } else if (own_ && own_->isUp()) {
+    } else if (link_.isUp()) {
         tmrConnChk.start(300);
     } // a listening socket: NET_ON follows the terminal's connection
-    tmrConnCheck.start(serial ? 3000 : 5000);
+    link_.startTimeout(serial ? 3000 : 5000);
     return true;
 }
 
-bool EventJob::sendJobFrame(const QByteArray& frame)
-{
-    links::LinkSet* set = links::linkSet();
-    const bool held = links::router().ownerOf(jobCode()) == kEventOwner;
-    switch (route_) {
-    case Route::Shared:
-        return held && set && set->linkState(st.LinkIndex) == links::kSockConnected && set->sendOnLink(st.LinkIndex, frame);
-    case Route::MainSerial:
-        return held && set && set->serial().isOpen() && set->serial().termCode() == jobCode() && set->sendSerial(frame);
-    case Route::Own: return own_ && own_->isUp() && own_->send(frame);
-    case Route::None: break;
-    }
-    return false;
-}
+bool EventJob::sendJobFrame(const QByteArray& frame) { return link_.send(frame); }
 
-void EventJob::ownLinkUp()
+void EventJob::linkUp()
 {
     if (byteFamily())
         User_CommEvtCnt();
@@ -344,16 +284,23 @@ void EventJob::ownLinkUp()
         tmrConnChk.start(100);
 }
 
-void EventJob::ownFrame(const QByteArray& frame)
+void EventJob::frameReceived(const QByteArray& frame)
 {
-    if (!byteFamily()) {
-        AsciiFrame(frame);
-        return;
-    }
-    if (proto::ByteCommandFrame::crcOk(view(frame)))
+    if (byteFamily())
         MainSockRcvProcEvent(frame);
     else
-        EventReCall();
+        AsciiFrame(frame);
+}
+
+void EventJob::linkFailed()
+{
+    st.ConnectOK = false;
+    st.PageMode = false;
+    // The main window tells of a failure of its own serial port itself.
+    if (!ownSerial_)
+        return;
+    core::showInfo(links::kSerialErrorText, QStringLiteral("오류발생"));
+    view_->closeWindow();
 }
 
 void EventJob::log(const QString& kind, const QString& text) const { core::WriteCommLog(kind, jobCode(), text); }
@@ -447,8 +394,7 @@ void EventJob::cmdClose()
 
 void EventJob::Unload()
 {
-    for (QTimer* t : {&tmrConnChk, &tmrConnpgb, &tmrConnCheck, &tmrFrmEnd, &tmrPageCall, &tmrPageFail, &tmrKX1NotComm,
-                      &tmrFormat})
+    for (QTimer* t : {&tmrConnChk, &tmrConnpgb, &tmrFrmEnd, &tmrPageCall, &tmrPageFail, &tmrKX1NotComm, &tmrFormat})
         t->stop();
     letGo();
 }
@@ -497,13 +443,13 @@ void EventJob::User_CommEvtRead(const QString& size)
 
 void EventJob::CommNetOn()
 {
-    if (route_ == Route::Own && sendJobFrame(qt(proto::ascii::netOn(proto::Byte(st.DeviceNo)))))
+    if (!byteFamily() && sendJobFrame(qt(proto::ascii::netOn(proto::Byte(st.DeviceNo)))))
         log(kSend, QStringLiteral("Event Connect Click"));
 }
 
 void EventJob::CommNetOff()
 {
-    if (route_ == Route::Own && !byteFamily() && sendJobFrame(qt(proto::ascii::netOff(proto::Byte(st.DeviceNo)))))
+    if (!st.TermInfo.isEmpty() && !byteFamily() && sendJobFrame(qt(proto::ascii::netOff(proto::Byte(st.DeviceNo)))))
         log(kSend, QStringLiteral("Event Disconnect Click"));
 }
 
@@ -539,7 +485,7 @@ void EventJob::countReply(const QByteArray& frame)
     if (!reply)
         return;
     st.ConnectOK = true;
-    tmrConnCheck.stop();
+    link_.stopTimeout();
     view_->hideConnBar();
     log(kRcv, QStringLiteral("Memory Count OK"));
     st.EvtCount = reply->count;
@@ -760,7 +706,7 @@ void EventJob::AsciiRcvProc(const QByteArray& frame)
                           ? QStringLiteral("정상적으로 연결됨")
                           : QStringLiteral("기기번호를 정확히 설정하시기 바랍니다. 기기번호 = ") + QString::number(net->device));
             st.ConnectOK = true;
-            tmrConnCheck.stop();
+            link_.stopTimeout();
             view_->hideConnBar();
             User_CommEvtCnt();
         } else if (op == QLatin1String("XXOK")) {
@@ -870,13 +816,12 @@ void EventJob::tmrConnpgb_Timer()
         tmrConnpgb.stop(); // full: nothing more to draw
 }
 
-void EventJob::tmrConnCheck_Timer()
+void EventJob::connectFailed()
 {
-    tmrConnCheck.stop();
+    // The job link has let its link go before it reported.
+    tmrConnChk.stop();
     tmrConnpgb.stop();
     view_->setConnBar(st.ConnBarSteps, st.ConnBarSteps);
-    // A connect that failed holds nothing: the claim ends and an own link closes.
-    letGo();
     st.ConnectOK = false;
     st.EventReadIng = false;
     if (st.AutoRead)

@@ -3,13 +3,13 @@
 // the link of the selected terminal, the count, the page reads from the resume point, the erase,
 // the re-requests and time-outs, and what the window shows meanwhile.
 //
-// Links. A byte-family terminal (kinds 3 and 4) with a shared link of the main window is read on
-// that link under a claim (links::router(), owner "frmEvent"); one on RS-232 through the main
-// window's serial port, also under a claim. Every other terminal gets a link of the job's own
-// (OwnLink): the ASCII family on its serial port or socket, a byte-family terminal without a
-// shared link on a socket of its own; a job never borrows another terminal's link. The claim
-// ends, and an own link closes, whenever the job ends: a time-out, NET_XXOK, another row, the
-// window closing.
+// Links. The job's link is a links::JobLink: a byte-family terminal (kinds 3 and 4) with a
+// shared link of the main window is read on that link under a claim (owner "frmEvent"), one on
+// RS-232 through the main window's serial port, also under a claim; every other terminal gets a
+// link of the job's own (the ASCII family on its serial port or socket, a byte-family terminal
+// without a shared link on a socket of its own). A job never borrows another terminal's link.
+// The claim ends, and an own link closes, whenever the job ends: a time-out, NET_XXOK, another
+// row, the window closing.
 //
 // The job keeps the terminal it connected to: events are filed under its code and its resume
 // point is saved, whatever row the operator selects later.
@@ -18,13 +18,11 @@
 // public methods that tests call.
 #include "events/EventStore.h"
 #include "events/EventTextCopy.h"
-#include "link/FrameRouter.h"
+#include "link/JobLink.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-#include <memory>
 
 namespace events {
 
@@ -62,41 +60,6 @@ public:
     virtual void closeWindow() = 0;
 };
 
-// A link of the job's own (serial port, TCP client, or a listening socket that accepts only the
-// terminal). Made by the factory below; frames come back through OwnLinkEvents.
-class OwnLink {
-public:
-    virtual ~OwnLink() = default;
-    virtual bool isUp() const = 0; // port open / socket connected
-    virtual bool send(const QByteArray& frame) = 0;
-};
-
-struct OwnLinkSpec {
-    enum class Mode { Serial, Client, Server };
-    QString termCode;
-    bool asciiFamily = true;
-    Mode mode = Mode::Serial;
-    QString comPort;   // 포트번호
-    int baud = 38400;
-    QString host;      // 단말기IP (the only peer a listening link accepts)
-    quint16 port = 0;  // 단말기PORT
-    int quietMs = 20;  // frames without a known length end after this much silence
-};
-
-class OwnLinkEvents {
-public:
-    virtual ~OwnLinkEvents() = default;
-    // The socket connected, or the terminal connected to the listening socket.
-    virtual void ownLinkUp() = 0;
-    // One complete frame, as received (the CRC not checked).
-    virtual void ownFrame(const QByteArray& frame) = 0;
-};
-
-// Opens an own link; nullptr when it cannot be opened (a port that does not open, an address
-// that cannot be used).
-using OwnLinkFactory = std::function<std::unique_ptr<OwnLink>(const OwnLinkSpec&, OwnLinkEvents&)>;
-void setOwnLinkFactory(OwnLinkFactory factory);
-
 // A row of the terminal grid.
 struct TermRow {
     QString number;   // 순번
@@ -130,7 +93,7 @@ struct EventJobState {
     int Unsaved = 0; // records of the current read that could not be stored
 };
 
-class EventJob : public QObject, public links::LinkReceiver, private OwnLinkEvents {
+class EventJob : public QObject {
     Q_OBJECT
 public:
     explicit EventJob(EventView* view, QObject* parent = nullptr);
@@ -189,7 +152,8 @@ public:
     // --- Timer ticks ----------------------------------------------------------------------------
     void tmrConnChk_Timer();
     void tmrConnpgb_Timer();
-    void tmrConnCheck_Timer();
+    // The connection time-out (the job link's timer): the link is let go, then the report.
+    void tmrConnCheck_Timer() { link_.tmrConnCheck_Timer(); }
     void tmrFrmEnd_Timer();
     void tmrPageCall_Timer();
     void tmrPageFail_Timer();
@@ -198,7 +162,6 @@ public:
 
     QTimer tmrConnChk;
     QTimer tmrConnpgb;
-    QTimer tmrConnCheck;
     QTimer tmrFrmEnd;
     QTimer tmrPageCall;
     QTimer tmrPageFail;
@@ -207,29 +170,23 @@ public:
 
     EventJobState st;
     const EventTextCopy& textCopy() const { return textCopy_; }
-    // The link the job uses now.
-    enum class Route { None, Shared, MainSerial, Own };
-    Route route() const { return route_; }
-    OwnLink* ownLink() const { return own_.get(); }
+    links::JobLink& link() { return link_; }
 
     // The quiet time that ends a frame of the terminal's own link: (신호처리시간 + 2) ticks of
     // 100 ms ("1" to "9" as text) or 2 ms (anything else), never below 20 ms.
     static int quietMsOf(const QString& sigTime);
 
 private:
-    // LinkReceiver
-    void MainSockRcvProc(const QByteArray& frame) override { MainSockRcvProcEvent(frame); }
-    void ReCall() override { EventReCall(); }
-    // OwnLinkEvents
-    void ownLinkUp() override;
-    void ownFrame(const QByteArray& frame) override;
+    void linkUp();
+    void frameReceived(const QByteArray& frame);
+    void connectFailed();
+    void linkFailed();
 
     QString jobCode() const;
     QString field(int n) const;
     bool byteFamily() const;
     bool serialLink() const;
     bool startConnect(bool logIt);
-    bool openRoute();
     // Ends the job's hold on its link: the claim, and the own link.
     void letGo();
     bool sendJobFrame(const QByteArray& frame);
@@ -253,8 +210,8 @@ private:
     EventView* view_;
     EventStore store_;
     EventTextCopy textCopy_;
-    Route route_ = Route::None;
-    std::unique_ptr<OwnLink> own_;
+    links::JobLink link_;
+    bool ownSerial_ = false; // the job's link is a serial port of its own
     QString selected_;
     QList<TermRow> rows_;
 };

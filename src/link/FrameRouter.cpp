@@ -1,5 +1,6 @@
 #include "link/FrameRouter.h"
 
+#include "core/Prompt.h"
 #include "core/State.h"
 
 namespace links {
@@ -42,14 +43,14 @@ LinkReceiver* FrameRouter::receiver(const QString& owner) const
     return nullptr;
 }
 
-bool FrameRouter::claim(const QString& owner, const QString& termCode)
+bool FrameRouter::claim(const QString& owner, const QString& termCode, bool takePushedEvents)
 {
     const QString code = termCode.trimmed();
     const QString holder = ownerOf(code);
     if (!holder.isEmpty() && holder != owner)
         return false;
     claims_.removeIf([&](const Claim& c) { return c.termCode == code; });
-    claims_.append({code, owner});
+    claims_.append({code, owner, takePushedEvents});
     mirrorCurrentTask();
     return true;
 }
@@ -73,6 +74,29 @@ LinkReceiver* FrameRouter::claimant(const QString& termCode) const
 {
     const QString owner = ownerOf(termCode);
     return owner.isEmpty() ? nullptr : receiver(owner);
+}
+
+bool FrameRouter::jobHolds(const QString& termCode) const
+{
+    const QString owner = ownerOf(termCode);
+    return !owner.isEmpty() && !isRemoteCommandOwner(owner);
+}
+
+bool FrameRouter::takesPushedEvents(const QString& termCode) const
+{
+    const QString code = termCode.trimmed();
+    for (const Claim& c : claims_)
+        if (c.termCode == code)
+            return c.pushedEvents;
+    return false;
+}
+
+bool FrameRouter::anyClaim() const
+{
+    for (const Claim& c : claims_)
+        if (!isRemoteCommandOwner(c.owner))
+            return true;
+    return false;
 }
 
 void FrameRouter::setPendingJob(const QString& termCode, const QString& job, LinkReceiver* window)
@@ -111,6 +135,14 @@ FrameRouter& router()
 {
     static FrameRouter r;
     return r;
+}
+
+bool refuseWhileClaimed()
+{
+    if (!router().anyClaim())
+        return false;
+    core::showCritical(kTerminalBusyText, kTerminalBusyTitle);
+    return true;
 }
 
 } // namespace links

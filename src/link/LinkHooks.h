@@ -18,6 +18,9 @@ public:
     // The terminal answered a remote command: show the confirmation panel C1LabelMsg with this
     // text and restart tmrMsgEnd. accepted is false when the terminal refused the command.
     virtual void showRemoteReply(const QString& text, bool accepted) = 0;
+    // The terminal register changed (a terminal saved, deleted or registered): build the
+    // terminal tree again from it.
+    virtual void GroupSetting() {}
 };
 
 // Implemented by the main window: its status-bar panels (1 = concentrator notice, 5 = clock).

@@ -35,22 +35,6 @@ const QString kRcv = QStringLiteral("Rcv");
 const QString kSend = QStringLiteral("Send");
 const QString kLan = QStringLiteral("LAN");
 
-char fingerModule()
-{
-    const QString& m = core::G().gFingerModule;
-    return m.isEmpty() ? '\0' : m.at(0).toLatin1();
-}
-
-// A TCP port of the terminal record: a whole number from 1 to 65535, else nothing.
-std::optional<quint16> portNumber(const QString& text)
-{
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok);
-    if (!ok || port < 1 || port > 65535)
-        return std::nullopt;
-    return static_cast<quint16>(port);
-}
-
 quint8 deviceByte(int deviceNo) { return static_cast<quint8>(deviceNo & 0xFF); }
 
 proto::CivilTime civilNow()
@@ -152,7 +136,7 @@ void LinkSet::startLink(int i, bool whenBuilding)
                           whenBuilding ? kSetUpProcedure : QStringLiteral("tmrMain_Timer"), number, text);
     };
     const QString portText = core::GetField(info, 7);
-    const auto port = portNumber(portText);
+    const auto port = tcpPortNumber(portText);
     if (!port) {
         // No link rather than one on a port nobody registered; its poll timer stays off.
         fail(kLinkFailure, QStringLiteral("단말기PORT '%1' (%2)").arg(portText, termCode(i)));
@@ -365,32 +349,33 @@ void LinkSet::tmrRcvEndLAN_Timer(int i)
 void LinkSet::completeNetFrame(int i, const QByteArray& frame)
 {
     const QString code = termCode(i);
-    const QString dump = hexDump(frame);
+    const QString detail = frameLogDetail(frame);
     LinkReceiver* holder = router().claimant(code);
-    if (byteAt(frame, 0) != proto::ByteCommandFrame::kReply || frame.size() < qsizetype(proto::ByteCommandFrame::kShortest)) {
-        core::WriteCommLog(kRcv, code, QStringLiteral("Frame Drop||") + dump);
+    switch (checkByteReply(frame)) {
+    case ByteReplyCheck::NotAReply:
+        core::WriteCommLog(kRcv, code, QStringLiteral("Frame Drop||") + detail);
         if (holder)
             holder->ReCall();
         return;
-    }
-    if (!proto::ReplyLengthTable::completedFrameOk(view(frame), fingerModule())) {
-        core::WriteCommLog(kRcv, code, QStringLiteral("CRC Fail||") + dump);
+    case ByteReplyCheck::CrcFail:
+        core::WriteCommLog(kRcv, code, QStringLiteral("CRC Fail||") + detail);
         if (holder)
             holder->ReCall();
         return;
+    case ByteReplyCheck::Ok: break;
     }
     const bool deviceOk = byteAt(frame, 1) == linkDevice(i);
     if (!deviceOk)
-        core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + dump);
+        core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + detail);
 
     const quint8 command = byteAt(frame, 2);
     if (command == proto::cmd::kPoll)
         return;
-    if (command == proto::cmd::kSignalRequest) {
+    if (command == proto::cmd::kSignalRequest && !(holder && router().takesPushedEvents(code))) {
         signalBranch(i, frame, deviceOk);
         return;
     }
-    core::WriteCommLog(kRcv, code, QStringLiteral("CRC OK||") + dump);
+    core::WriteCommLog(kRcv, code, QStringLiteral("CRC OK||") + detail);
     if (command == proto::cmd::kVersion && extra_[i].versionAsked && proto::VersionReply::parse(view(frame))) {
         versionBranch(i, frame);
         return;
@@ -452,6 +437,12 @@ void LinkSet::tmrMain_Timer(int i)
     if (!validLink(i))
         return;
     auto& g = core::G();
+    // The job that holds the link talks to the terminal: no poll, and its silence is not the
+    // terminal's. The count starts afresh when the job lets go.
+    if (router().jobHolds(termCode(i))) {
+        g.gLinkTicks[i] = 0;
+        return;
+    }
     const int t = ++g.gLinkTicks[i];
     if (t >= 5 && t <= 35 && t % 5 == 0) {
         if (g.gSignalRequest) {
@@ -551,6 +542,12 @@ bool LinkSet::openSerial(const QString& code)
     return true;
 }
 
+bool LinkSet::serialHeldByAnotherJob(const QString& code) const
+{
+    const QString serving = serial_.termCode();
+    return serial_.isOpen() && !serving.isEmpty() && serving != code.trimmed() && router().jobHolds(serving);
+}
+
 bool LinkSet::sendSerial(const QByteArray& frame)
 {
     User_BuffInit232();
@@ -570,7 +567,10 @@ void LinkSet::serialData(const QByteArray& bytes)
 
 void LinkSet::serialFailed()
 {
+    const QString code = serial_.termCode();
     serial_.close();
+    if (LinkReceiver* holder = router().claimant(code))
+        holder->linkFailed();
     core::showInfo(kSerialErrorText, kSerialErrorTitle);
     User_BuffInit232();
 }
@@ -589,13 +589,13 @@ void LinkSet::completeSerialFrame(const QByteArray& frame)
 {
     const QString code = serial_.termCode();
     if (byteAt(frame, 0) != proto::ByteCommandFrame::kReply || frame.size() < qsizetype(proto::ByteCommandFrame::kShortest)) {
-        core::WriteCommLog(kRcv, code, QStringLiteral("Frame Drop||") + hexDump(frame));
+        core::WriteCommLog(kRcv, code, QStringLiteral("Frame Drop||") + frameLogDetail(frame));
         return;
     }
     if (!proto::ByteCommandFrame::crcOk(view(frame)))
         return;
     if (byteAt(frame, 1) != deviceByte(core::GetTermDeviceNo(code).trimmed().toInt()))
-        core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + hexDump(frame));
+        core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + frameLogDetail(frame));
     const QString owner = router().ownerOf(code);
     if (isRemoteCommandOwner(owner))
         remoteReplyBranch(frame);
@@ -631,11 +631,7 @@ void LinkSet::Remote_Start(const QString& command, const QString& code)
         return;
 
     // A terminal job of a window keeps its link (and the serial port) to itself.
-    const auto busy = [](const QString& term) {
-        const QString holder = router().ownerOf(term);
-        return !term.isEmpty() && !holder.isEmpty() && !isRemoteCommandOwner(holder);
-    };
-    if (busy(code) || (serial && serial_.isOpen() && serial_.termCode() != code.trimmed() && busy(serial_.termCode()))) {
+    if (router().jobHolds(code) || (serial && serialHeldByAnotherJob(code))) {
         core::showCritical(kTerminalBusyText, kTerminalBusyTitle);
         return;
     }

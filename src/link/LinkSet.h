@@ -8,7 +8,7 @@
 //     gLinkTicks, gLinkVersion and gLinkLastSeq;
 //   - the serial port commMain, opened for one serial terminal at a time;
 //   - the poll timer of each link (tmrMain_Timer: poll or signal request every 5 seconds of
-//     silence, rebuild after 40), the frame-end step (tmrRcvEndLAN_Timer, tmrRcvEnd_Timer):
+//     silence, rebuild after 40; neither while a job holds the link), the frame-end step (tmrRcvEndLAN_Timer, tmrRcvEnd_Timer):
 //     CRC check, communication log, routing (FrameRouter.h);
 //   - the main window's own frames: version replies, real-time events (RealTimeEvents.h),
 //     replies to the remote door and clock commands (Remote_Start);
@@ -17,6 +17,7 @@
 // Every handler is a plain public method: tests call the ticks directly instead of waiting.
 // Everything runs on the user-interface thread.
 #include "link/Concentrator.h"
+#include "link/FrameRouter.h"
 #include "link/NetLink.h"
 #include "link/SerialLink.h"
 #include "link/SharedLinks.h"
@@ -34,9 +35,6 @@ inline const QString kDuplicatePortTitle = QStringLiteral("단말기정보 확�
 inline const QString kNoTerminalText =
     QStringLiteral("작업을 수행 할 수 없습니다. 단말기정보를 확인후 다시 작업을 수행하십시오.");
 inline const QString kNoTerminalTitle = QStringLiteral("단말기정보확인");
-inline const QString kTerminalBusyText =
-    QStringLiteral("단말기 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오.");
-inline const QString kTerminalBusyTitle = QStringLiteral("단말기 작업중");
 inline const QString kRemoteDoneText = QStringLiteral("작업이 정상처리되었습니다.");
 inline const QString kRemoteRefusedText = QStringLiteral("단말기가 명령을 거부하였습니다.");
 inline const QString kSerialErrorText =
@@ -105,6 +103,8 @@ public:
     // The serial port, opened for the serial terminal of this code on its own port; false
     // when it cannot be opened. A port open for another terminal is closed first.
     bool openSerial(const QString& termCode);
+    // The port is open for another terminal whose link a job holds: it must not be taken.
+    bool serialHeldByAnotherJob(const QString& termCode) const;
     bool sendSerial(const QByteArray& frame);
     SerialLink& serial() { return serial_; }
 

@@ -55,6 +55,7 @@ public:
     bool write(const QByteArray& frame);
 
     ReceiveBuffer& buffer() { return buffer_; }
+    const ReceiveBuffer& buffer() const { return buffer_; }
 
     QTimer tmrMain;
     QTimer tmrRcvEndLAN;

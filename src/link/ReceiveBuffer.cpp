@@ -2,20 +2,33 @@
 
 #include "core/State.h"
 #include "link/ProtoBridge.h"
+#include "link/proto/Frames.h"
 
 namespace links {
 
-namespace {
-// The fingerprint-module letter that sizes the fingerprint read reply: the one a terminal last
-// reported, read at each arrival.
-char fingerModule()
+char currentFingerModule()
 {
     const QString& m = core::G().gFingerModule;
     return m.isEmpty() ? '\0' : m.at(0).toLatin1();
 }
-} // namespace
 
-ReceiveBuffer::ReceiveBuffer() : assembler_(proto::byteReplyRule(&fingerModule)) {}
+proto::LengthRule byteReplyRule() { return proto::byteReplyRule(&currentFingerModule); }
+
+ByteReplyCheck checkByteReply(const QByteArray& frame)
+{
+    if (byteAt(frame, 0) != proto::ByteCommandFrame::kReply || frame.size() < qsizetype(proto::ByteCommandFrame::kShortest))
+        return ByteReplyCheck::NotAReply;
+    if (!proto::ReplyLengthTable::completedFrameOk(view(frame), currentFingerModule()))
+        return ByteReplyCheck::CrcFail;
+    return ByteReplyCheck::Ok;
+}
+
+ReceiveBuffer::ReceiveBuffer() : assembler_(byteReplyRule()) {}
+
+void ReceiveBuffer::setRule(proto::LengthRule rule, int quietTicks)
+{
+    assembler_ = proto::FrameAssembler(std::move(rule), proto::kReceiveCapacity, quietTicks);
+}
 
 ReceiveBuffer::Arrival ReceiveBuffer::append(const QByteArray& bytes)
 {

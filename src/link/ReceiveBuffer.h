@@ -1,9 +1,10 @@
 #pragma once
-// The receive buffer of one link (a shared socket or the serial port), over the protocol
-// library's frame assembler: bytes are appended as they arrive, in pieces of any size, one byte
-// included; a byte-family reply whose expected length is known is complete as soon as that many
-// bytes are in, and whatever followed it starts the next frame; anything else is complete after
-// three quiet 50 ms ticks. At most 500 bytes wait for one frame.
+// The receive buffer of one link (a shared socket, the serial port or a job link), over the
+// protocol library's frame assembler: bytes are appended as they arrive, in pieces of any size,
+// one byte included; a reply whose expected length is known (byte-family replies unless another
+// rule is set) is complete as soon as that many bytes are in, and whatever followed it starts the
+// next frame; anything else is complete after three quiet ticks (of 50 ms on the shared links),
+// or as many as the owner sets. At most 500 bytes wait for one frame.
 #include "link/proto/FrameAssembler.h"
 
 #include <QByteArray>
@@ -11,9 +12,23 @@
 
 namespace links {
 
+// The fingerprint-module letter that sizes the fingerprint read reply: the one a terminal last
+// reported (gFingerModule), or 0.
+char currentFingerModule();
+// Byte-family replies by ReplyLengthTable, under the current fingerprint-module letter.
+proto::LengthRule byteReplyRule();
+
+// The check of a completed byte-family reply: "B" first and at least five bytes, then its length
+// and CRC (ReplyLengthTable::completedFrameOk).
+enum class ByteReplyCheck { Ok, NotAReply, CrcFail };
+ByteReplyCheck checkByteReply(const QByteArray& frame);
+
 class ReceiveBuffer {
 public:
     ReceiveBuffer();
+
+    // Another length rule and quiet-tick count; the collected bytes are forgotten.
+    void setRule(proto::LengthRule rule, int quietTicks);
 
     struct Arrival {
         QList<QByteArray> frames; // completed by their expected length, in order

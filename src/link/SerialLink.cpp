@@ -19,11 +19,11 @@ SerialLink::SerialLink(SerialLinkEvents* events, QObject* parent) : QObject(pare
     });
 }
 
-bool SerialLink::open(const QString& port, const QString& termCode)
+bool SerialLink::open(const QString& port, const QString& termCode, int baud)
 {
     close();
     port_.setPortName(core::serialDevice(port));
-    port_.setBaudRate(115200);
+    port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's serial port commMain with its frame-end timer tmrRcvEnd (50 ms) and its
-// receive buffer. It is opened at 115200 baud, 8 data bits, no parity, 1 stop bit for one
-// serial terminal at a time, on that terminal's 포트번호.
+// A serial port with its frame-end timer tmrRcvEnd and its receive buffer: the main window's
+// commMain (115200 baud, 8 data bits, no parity, 1 stop bit, a 50 ms frame-end tick, for one
+// serial terminal at a time on that terminal's 포트번호), or the port of a job link.
 #include "link/ReceiveBuffer.h"
 
 #include <QObject>
@@ -23,8 +23,8 @@ class SerialLink : public QObject {
 public:
     explicit SerialLink(SerialLinkEvents* events, QObject* parent = nullptr);
 
-    // Opens the port of this COM number (or device path) for the terminal of termCode.
-    bool open(const QString& port, const QString& termCode);
+    // Opens the port of this COM number (or device path) for the terminal of termCode, 8N1.
+    bool open(const QString& port, const QString& termCode, int baud = 115200);
     void close();
     // The open port now serves the terminal of termCode (another terminal on the same port).
     void serve(const QString& termCode) { termCode_ = termCode.trimmed(); }
@@ -35,6 +35,7 @@ public:
     bool write(const QByteArray& frame);
 
     ReceiveBuffer& buffer() { return buffer_; }
+    const ReceiveBuffer& buffer() const { return buffer_; }
     QTimer tmrRcvEnd;
 
 private:

@@ -20,4 +20,13 @@ int socketStateNo(const QAbstractSocket* socket, bool failed)
     return kSockClosed;
 }
 
+std::optional<quint16> tcpPortNumber(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
 } // namespace links

@@ -1,6 +1,10 @@
 #pragma once
 // Socket states by the numbers the system tests them with: 0 closed, 1 open, 2 listening,
 // 4 resolving host, 6 connecting, 7 connected, 8 closing, 9 error.
+#include <QString>
+
+#include <optional>
+
 class QAbstractSocket;
 
 namespace links {
@@ -18,5 +22,8 @@ enum SocketStateNo {
 
 // The state of a socket; an unconnected socket whose last attempt failed counts as in error.
 int socketStateNo(const QAbstractSocket* socket, bool failed);
+
+// A TCP port of a terminal record (단말기PORT): a whole number from 1 to 65535, else nothing.
+std::optional<quint16> tcpPortNumber(const QString& text);
 
 } // namespace links

@@ -2,7 +2,7 @@
 
 #include "core/State.h"
 #include "shell/About.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm프로그램정보"));
     setWindowTitle(QStringLiteral("프로그램 정보"));
-    makeFixedDialog(this);
+    ui::makeFixedDialog(this);
     const QString& edition = core::G().gEditionName;
     const QString texts[6] = {aboutTitle(edition), QString(), aboutMachineLine(), QStringLiteral("프로그램 문의 :"),
                               aboutContact(edition), aboutNotice(edition)};
@@ -31,7 +31,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     QFont titleFont = labels_[0]->font();
     titleFont.setBold(true);
     labels_[0]->setFont(titleFont);
-    button_ = new CommandButton(QStringLiteral("확인"), this);
+    button_ = new ui::CommandButton(QStringLiteral("확인"), this);
     button_->setObjectName(QStringLiteral("SScmdButton(0)"));
     connect(button_, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
@@ -44,14 +44,14 @@ void AboutWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        keepAtTopLeftOnSite(this);
+        ui::keepAtTopLeftOnSite(this);
 }
 
 VersionNotesWindow::VersionNotesWindow(QWidget* parent) : QDialog(parent), list_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Chronal3 Upgrade 정보"));
-    makeFixedDialog(this);
+    ui::makeFixedDialog(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -63,7 +63,7 @@ VersionNotesWindow::VersionNotesWindow(QWidget* parent) : QDialog(parent), list_
                       QStringLiteral("monospace")});
     mono.setStyleHint(QFont::TypeWriter);
     list_->setFont(mono);
-    button_ = new CommandButton(QStringLiteral("닫기"), this);
+    button_ = new ui::CommandButton(QStringLiteral("닫기"), this);
     button_->setObjectName(QStringLiteral("SScmdButton(0)"));
     connect(button_, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -6,9 +6,11 @@
 class QLabel;
 class QListWidget;
 
-namespace shell {
-
+namespace ui {
 class CommandButton;
+}
+
+namespace shell {
 
 class AboutWindow : public QDialog {
     Q_OBJECT
@@ -16,14 +18,14 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
     // Labels 0 to 5 (1 carries no text).
     QLabel* label(int index) const { return labels_[index]; }
-    CommandButton* closeButton() const { return button_; }
+    ui::CommandButton* closeButton() const { return button_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     QLabel* labels_[6];
-    CommandButton* button_;
+    ui::CommandButton* button_;
 };
 
 class VersionNotesWindow : public QDialog {
@@ -31,7 +33,7 @@ class VersionNotesWindow : public QDialog {
 public:
     explicit VersionNotesWindow(QWidget* parent = nullptr);
     QListWidget* list() const { return list_; }
-    CommandButton* closeButton() const { return button_; }
+    ui::CommandButton* closeButton() const { return button_; }
 
     // Fills the list with the notes and selects the first line.
     void FillVersionNotes();
@@ -40,7 +42,7 @@ public:
 
 private:
     QListWidget* list_;
-    CommandButton* button_;
+    ui::CommandButton* button_;
 };
 
 } // namespace shell

@@ -5,7 +5,7 @@
 #include "core/Version.h"
 #include "shell/OperatorAccounts.h"
 #include "shell/Session.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,7 +44,7 @@ LoginDialog::LoginDialog(Session* session, QWidget* parent) : QDialog(parent), s
 {
     setObjectName(QStringLiteral("frmPass_New"));
     setWindowTitle(QStringLiteral("사용자확인"));
-    makeFixedDialog(this);
+    ui::makeFixedDialog(this);
     const auto& g = core::G();
 
     auto* logos = new QHBoxLayout;
@@ -71,7 +71,7 @@ LoginDialog::LoginDialog(Session* session, QWidget* parent) : QDialog(parent), s
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(captions[i], this);
         l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(i));
-        fields_[i] = new SelectAllLineEdit(this);
+        fields_[i] = new ui::SelectAllLineEdit(this);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
         fields_[i]->setMaxLength(10);
         fields_[i]->installEventFilter(this);
@@ -180,7 +180,7 @@ FirstAdminDialog::FirstAdminDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FirstAdminDialog"));
     setWindowTitle(QStringLiteral("관리자 등록"));
-    makeFixedDialog(this);
+    ui::makeFixedDialog(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("등록된 사용자가 없습니다. 프로그램 관리자를 등록하십시오."), this));
     auto* grid = new QGridLayout;
@@ -188,7 +188,7 @@ FirstAdminDialog::FirstAdminDialog(QWidget* parent) : QDialog(parent)
                                  QStringLiteral("비밀번호 확인")};
     const int limits[4] = {10, 20, 10, 10};
     for (int i = 0; i < 4; ++i) {
-        fields_[i] = new SelectAllLineEdit(this);
+        fields_[i] = new ui::SelectAllLineEdit(this);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
         fields_[i]->setMaxLength(limits[i]);
         if (i >= 2) {

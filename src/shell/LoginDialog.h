@@ -7,18 +7,21 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace ui {
+class SelectAllLineEdit;
+}
+
 namespace shell {
 
 class Session;
-class SelectAllLineEdit;
 
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LoginDialog(Session* session, QWidget* parent = nullptr);
 
-    SelectAllLineEdit* codeField() const { return fields_[0]; }
-    SelectAllLineEdit* passwordField() const { return fields_[1]; }
+    ui::SelectAllLineEdit* codeField() const { return fields_[0]; }
+    ui::SelectAllLineEdit* passwordField() const { return fields_[1]; }
     QComboBox* branchList() const { return branches_; }
     QPushButton* loginButton() const { return button_; }
     QLabel* label(const QString& objectName) const;
@@ -34,7 +37,7 @@ protected:
 private:
     Session* session_;
     QComboBox* branches_;
-    SelectAllLineEdit* fields_[2];
+    ui::SelectAllLineEdit* fields_[2];
     QPushButton* button_;
     QLabel* loading_;
 };
@@ -45,14 +48,14 @@ public:
     explicit FirstAdminDialog(QWidget* parent = nullptr);
 
     // 0 code, 1 name, 2 password, 3 the password again.
-    SelectAllLineEdit* field(int index) const { return fields_[index]; }
+    ui::SelectAllLineEdit* field(int index) const { return fields_[index]; }
     QPushButton* saveButton() const { return save_; }
 
     // The save button's action: stores the administrator and closes, or shows what is wrong.
     void trySave();
 
 private:
-    SelectAllLineEdit* fields_[4];
+    ui::SelectAllLineEdit* fields_[4];
     QPushButton* save_;
 };
 

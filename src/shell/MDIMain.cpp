@@ -10,7 +10,7 @@
 #include "shell/InfoWindows.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindowLogic.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QCloseEvent>
 #include <QHostAddress>
@@ -234,6 +234,12 @@ void MDIMain::bringToFront(QWidget* window)
     window->raise();
 }
 
+QRect MDIMain::clientArea() const
+{
+    const QWidget* area = mdi_->viewport();
+    return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+}
+
 void MDIMain::setItemVisible(const QString& name, bool visible)
 {
     if (name == QLatin1String("Toolbar")) {
@@ -325,7 +331,7 @@ void MDIMain::changeEvent(QEvent* event)
                 showNormal();
         });
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        keepAtTopLeftOnSite(this);
+        ui::keepAtTopLeftOnSite(this);
     }
 }
 

@@ -54,6 +54,8 @@ public:
     // core::WindowHost
     void showChild(QWidget* window) override;
     void bringToFront(QWidget* window) override;
+    QRect clientArea() const override;
+    QWidget* ownerWidget() const override { return const_cast<MDIMain*>(this); }
 
     // MenuTarget
     void setItemVisible(const QString& name, bool visible) override;

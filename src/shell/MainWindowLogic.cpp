@@ -34,8 +34,6 @@ QString currentCaption()
 
 QString headOfficeLoggedOutCaption() { return captionFor(QStringLiteral("SQL"), QStringLiteral("Bonsa"), QString()); }
 
-int twipsToPixels(int twips) { return (twips + 7) / 15; }
-
 QSize editionSizeTwips(const QString& edition)
 {
     constexpr int width = 15445;

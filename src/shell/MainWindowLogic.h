@@ -2,6 +2,8 @@
 // What the main window shows and decides, without widgets: its caption, its fixed size by
 // edition, the exit question, the edition's notice, the status-bar clock, and the clean-up of
 // the work log at exit.
+#include "ui/Widgets.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSize>
@@ -16,8 +18,7 @@ QString currentCaption();
 // The caption of the head office while nobody is logged in (no branch, so no company name).
 QString headOfficeLoggedOutCaption();
 
-// Screen size of a length in twips (15 twips to a pixel).
-int twipsToPixels(int twips);
+using ui::twipsToPixels;
 // The main window's fixed outer size by edition, in twips.
 QSize editionSizeTwips(const QString& edition);
 QSize editionSizePixels(const QString& edition);

@@ -3,7 +3,7 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "shell/MainWindowLogic.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -63,7 +63,7 @@ OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent
     const QString labels[] = {QStringLiteral("사용자코드"), QStringLiteral("사용자성명"), QStringLiteral("비밀번호")};
     const int limits[] = {10, 20, 10};
     for (int i = 0; i < 3; ++i) {
-        fields_[i] = new SelectAllLineEdit(this);
+        fields_[i] = new ui::SelectAllLineEdit(this);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
         fields_[i]->setMaxLength(limits[i]);
         fields->addWidget(new QLabel(labels[i], this), i, 0);
@@ -88,7 +88,7 @@ OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent
     const QString captions[] = {QStringLiteral("신규"), QString(), QStringLiteral("저장"), QStringLiteral("엑셀"),
                                 QStringLiteral("삭제"), QStringLiteral("닫기")};
     for (int i : {0, 2, 3, 4, 5}) {
-        buttons_[i] = new CommandButton(captions[i], this);
+        buttons_[i] = new ui::CommandButton(captions[i], this);
         buttons_[i]->setObjectName(QStringLiteral("SScmdButton(%1)").arg(i));
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { runButton(i); });
     }
@@ -105,12 +105,12 @@ OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent
     ListOperatorRows();
 }
 
-CommandButton* OperatorAccountsWindow::button(int index) const
+ui::CommandButton* OperatorAccountsWindow::button(int index) const
 {
     return index >= 0 && index < 6 ? buttons_[index] : nullptr;
 }
 
-SelectAllLineEdit* OperatorAccountsWindow::field(int index) const { return fields_[index]; }
+ui::SelectAllLineEdit* OperatorAccountsWindow::field(int index) const { return fields_[index]; }
 
 QRadioButton* OperatorAccountsWindow::gradeOption(int index) const { return grades_[index]; }
 
@@ -259,7 +259,7 @@ void OperatorAccountsWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        keepAtTopLeftOnSite(this);
+        ui::keepAtTopLeftOnSite(this);
 }
 
 } // namespace shell

@@ -8,10 +8,12 @@
 class QRadioButton;
 class QTableWidget;
 
-namespace shell {
-
-class SelectAllLineEdit;
+namespace ui {
 class CommandButton;
+class SelectAllLineEdit;
+}
+
+namespace shell {
 
 class OperatorAccountsWindow : public QWidget {
     Q_OBJECT
@@ -19,9 +21,9 @@ public:
     explicit OperatorAccountsWindow(QWidget* parent = nullptr);
 
     // The command buttons by their index: 0 new, 2 save, 3 Excel list, 4 delete, 5 close.
-    CommandButton* button(int index) const;
+    ui::CommandButton* button(int index) const;
     QTableWidget* list() const { return list_; }
-    SelectAllLineEdit* field(int index) const;
+    ui::SelectAllLineEdit* field(int index) const;
     QRadioButton* gradeOption(int index) const;
 
     void ListOperatorRows();
@@ -42,9 +44,9 @@ private:
 
     OperatorAccounts accounts_;
     QTableWidget* list_;
-    SelectAllLineEdit* fields_[3];
+    ui::SelectAllLineEdit* fields_[3];
     QRadioButton* grades_[3];
-    CommandButton* buttons_[6] = {};
+    ui::CommandButton* buttons_[6] = {};
 };
 
 } // namespace shell

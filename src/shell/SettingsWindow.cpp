@@ -2,10 +2,10 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
-#include "shell/HostedWindow.h"
+#include "ui/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Session.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 #include "shell/frmZMain.h"
 
 #include <QButtonGroup>
@@ -61,7 +61,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     };
 
     for (int i = 0; i < 3; ++i) {
-        fields_[i] = new SelectAllLineEdit(settings);
+        fields_[i] = new ui::SelectAllLineEdit(settings);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
     }
     fields_[1]->setReadOnly(true);
@@ -72,7 +72,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     auto* backupLayout = new QHBoxLayout(backupRow);
     backupLayout->setContentsMargins(0, 0, 0, 0);
     backupLayout->addWidget(fields_[2]);
-    auto* browse = new CommandButton(QStringLiteral("..."), backupRow);
+    auto* browse = new ui::CommandButton(QStringLiteral("..."), backupRow);
     browse->setObjectName(QStringLiteral("cmdFolder"));
     browse->setFixedWidth(32);
     backupLayout->addWidget(browse);
@@ -112,7 +112,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     const QList<Shortcut>& list = ProgramSettings::shortcuts();
     for (int i = 0; i < list.size(); ++i) {
         sgrid->addWidget(new QLabel(list[i].label, shortcuts), i, 0);
-        auto* b = new CommandButton(QStringLiteral("등록"), shortcuts);
+        auto* b = new ui::CommandButton(QStringLiteral("등록"), shortcuts);
         b->setObjectName(QStringLiteral("cmdShortcut(%1)").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { shortcutClick(i); });
         sgrid->addWidget(b, i, 1);
@@ -123,7 +123,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     const QStringList captions = {QStringLiteral("저  장"), QStringLiteral("닫  기"), QStringLiteral("Backup")};
     actions->addStretch();
     for (int i : {2, 0, 1}) {
-        auto* b = new CommandButton(captions[i], this);
+        auto* b = new ui::CommandButton(captions[i], this);
         b->setObjectName(QStringLiteral("SScmdButton(%1)").arg(i));
         connect(b, &QPushButton::clicked, this, [this, i] { SScmdButton_Click(i); });
         actions->addWidget(b);
@@ -158,8 +158,8 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     lists->addWidget(files_);
     pl->addLayout(lists);
     auto* pickButtons = new QHBoxLayout;
-    auto* ok = new CommandButton(QStringLiteral("확  인"), picker_);
-    auto* cancel = new CommandButton(QStringLiteral("취  소"), picker_);
+    auto* ok = new ui::CommandButton(QStringLiteral("확  인"), picker_);
+    auto* cancel = new ui::CommandButton(QStringLiteral("취  소"), picker_);
     pickButtons->addStretch();
     pickButtons->addWidget(ok);
     pickButtons->addWidget(cancel);
@@ -241,7 +241,7 @@ void SettingsWindow::SScmdButton_Click(int index)
         if (frmZMain* home = frmZMain::current())
             home->restartBannerTimer();
         return;
-    case 1: closeHostedWindow(this); return;
+    case 1: ui::closeHostedWindow(this); return;
     case 2: ProgramSettings::backup(); return;
     default: return;
     }
@@ -292,7 +292,7 @@ void SettingsWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        keepAtTopLeftOnSite(this);
+        ui::keepAtTopLeftOnSite(this);
 }
 
 } // namespace shell

@@ -15,9 +15,11 @@ class QListView;
 class QSpinBox;
 class QTreeView;
 
-namespace shell {
-
+namespace ui {
 class CommandButton;
+}
+
+namespace shell {
 
 class SettingsWindow : public QWidget {
     Q_OBJECT

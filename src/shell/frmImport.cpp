@@ -3,7 +3,7 @@
 #include "core/Prompt.h"
 #include "core/WindowRegistry.h"
 #include "shell/CardImport.h"
-#include "shell/HostedWindow.h"
+#include "ui/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
 
 #include <QMdiSubWindow>
@@ -52,7 +52,7 @@ void frmImport::tmrStart_Timer()
 {
     tmrStart_->stop();
     if (!CardImport::mayRun()) {
-        closeHostedWindow(this);
+        ui::closeHostedWindow(this);
         return;
     }
     CardImport import;
@@ -79,7 +79,7 @@ void frmImport::tmrEnd_Timer()
         core::showCritical(QStringLiteral("사용자카드 자료파일(%1)이 프로그램 폴더에 없습니다. 확인하시기 바랍니다.")
                                .arg(kUserCardFile),
                            QStringLiteral("파일확인"));
-    closeHostedWindow(this);
+    ui::closeHostedWindow(this);
 }
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
-#include "shell/DashButton.h"
+#include "ui/Widgets.h"
 #include "shell/DashboardButtons.h"
 #include "shell/DashboardPictures.h"
 #include "shell/InfoWindows.h"
@@ -116,13 +116,13 @@ frmZMain::frmZMain(QWidget* parent)
     place(loginDT_, {8400, 480, 2175, 255});
 
     for (int i = 0; i < kTopButtons; ++i) {
-        top_[i] = new DashButton(kTopFaces[i], strip_);
+        top_[i] = new ui::CommandButton(kTopFaces[i], strip_);
         top_[i]->setObjectName(QStringLiteral("SScmdTop(%1)").arg(i));
         place(top_[i], {11160 + 1320 * i, 360, 1215, 345});
         connect(top_[i], &QPushButton::clicked, this, [this, i] { SScmdTop_Click(i); });
     }
     for (int i = 0; i < kWorkButtons; ++i) {
-        work_[i] = new DashButton(kWorkFaces[i], inLeftPanel(i) ? left_ : right_);
+        work_[i] = new ui::CommandButton(kWorkFaces[i], inLeftPanel(i) ? left_ : right_);
         work_[i]->setObjectName(QStringLiteral("SScmdButton(%1)").arg(i));
         place(work_[i], workButtonDesignRect(i));
         connect(work_[i], &QPushButton::clicked, this, [this, i] { SScmdButton_Click(i); });
@@ -269,7 +269,7 @@ void frmZMain::applyGeometry()
         }
         w->setGeometry(qRound(r.left() * sx), qRound(r.top() * sy), qMax(1, qRound(r.width() * sx)),
                        qMax(1, qRound(r.height() * sy)));
-        if (qobject_cast<DashButton*>(w))
+        if (qobject_cast<ui::CommandButton*>(w))
             w->show();
     }
     msg_->raise();

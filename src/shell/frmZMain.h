@@ -23,9 +23,12 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace ui {
+class CommandButton;
+}
+
 namespace shell {
 
-class DashButton;
 class TerminalTree;
 class frmZMenu;
 
@@ -44,7 +47,7 @@ public:
 
     // --- Services other parts of the program call ----------------------------------------
     void WorkDataInsert(const QString& date, const QString& time, const QString& workText) override;
-    void GroupSetting();
+    void GroupSetting() override;
     // The link layer's calls (links::DashboardHooks): a terminal's lamp; after a remote door or
     // clock command was sent, the hold on its link ends one second later; the terminal's answer
     // shows for one second.
@@ -82,8 +85,8 @@ public:
     QLabel* C1LabelMsg() const { return msg_; }
     QLabel* lblLoginName() const { return loginName_; }
     QLabel* lblLoginDT() const { return loginDT_; }
-    DashButton* SScmdButton(int index) const { return work_[index]; }
-    DashButton* SScmdTop(int index) const { return top_[index]; }
+    ui::CommandButton* SScmdButton(int index) const { return work_[index]; }
+    ui::CommandButton* SScmdTop(int index) const { return top_[index]; }
     QTimer* tmrBanner() const { return tmrBanner_; }
     QTimer* tmrMsgEnd() const { return tmrMsgEnd_; }
     QTimer* tmrUpgrade() const { return tmrUpgrade_; }
@@ -111,8 +114,8 @@ private:
     QLabel* logo_;
     QLabel* loginName_;
     QLabel* loginDT_;
-    DashButton* top_[3];
-    DashButton* work_[14];
+    ui::CommandButton* top_[3];
+    ui::CommandButton* work_[14];
     QTreeWidget* tree_;
     QTableWidget* data_;
     QLabel* banner_;

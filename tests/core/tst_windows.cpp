@@ -1,4 +1,5 @@
-// Child windows opened by name through the registry and the main window.
+// Windows opened by name through the registry and the main window: child windows, windows of
+// their own, panels, and one class under two names.
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/TestHome.h"
@@ -6,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -13,6 +15,21 @@ class ProbeWindow : public QWidget {
 public:
     ProbeWindow() { ++made; }
     static inline int made = 0;
+};
+class OwnProbe : public QWidget {
+public:
+    OwnProbe() { resize(300, 200); }
+};
+class PanelProbe : public QWidget {
+public:
+    PanelProbe() { resize(240, 120); }
+};
+// One class under two names: it learns by which name it was opened and acts on it.
+class TwoNameProbe : public QWidget {
+public:
+    explicit TwoNameProbe(const QString& systemName) : openedAs(systemName) {}
+    bool siteVariant() const { return openedAs == QLatin1String("frmTwoB"); }
+    const QString openedAs;
 };
 // The child windows of the main window, without the home dashboard that is always there.
 QList<QMdiSubWindow*> childWindows(const shell::MDIMain& main)
@@ -24,6 +41,10 @@ QList<QMdiSubWindow*> childWindows(const shell::MDIMain& main)
 } // namespace
 
 CHRONAL_REGISTER_WINDOW(ProbeWindow, "frmProbe")
+CHRONAL_REGISTER_WINDOW(OwnProbe, "frmOwnProbe", core::WindowKind::OwnWindow)
+CHRONAL_REGISTER_WINDOW(PanelProbe, "frmPanelProbe", core::WindowKind::Panel)
+CHRONAL_REGISTER_WINDOW(TwoNameProbe, "frmTwoA")
+CHRONAL_REGISTER_SITE_WINDOW(TwoNameProbe, "frmTwoB", "frmTwoA", "00516")
 
 class TstWindows : public QObject {
     Q_OBJECT
@@ -80,6 +101,94 @@ private slots:
         again->close();
         QTRY_COMPARE(childWindows(main).size(), 0);
         QVERIFY(!core::IsFormLoaded("frmProbe"));
+    }
+    void windowOfItsOwnIsTopLevelFixedAndCentred()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "1";
+        shell::MDIMain main;
+        main.show();
+        QWidget* w = core::ShowChildForm("frmOwnProbe");
+        QVERIFY(w);
+        QVERIFY(w->isWindow());
+        QVERIFY(!w->parentWidget());
+        QVERIFY(childWindows(main).isEmpty());
+        QVERIFY(w->isVisible());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        QCOMPARE(w->minimumSize(), QSize(300, 200));
+        QCOMPARE(w->maximumSize(), QSize(300, 200));
+        const QPoint centre = main.screen()->availableGeometry().center();
+        // Centred within the width of the window's frame.
+        QVERIFY2((w->geometry().center() - centre).manhattanLength() <= 6, "centred on the screen");
+
+        // Opened again: the same window, brought to the front.
+        w->showMinimized();
+        QCOMPARE(core::ShowChildForm("frmOwnProbe"), w);
+        QVERIFY(!w->isMinimized());
+        w->close();
+        QTRY_VERIFY(!core::IsFormLoaded("frmOwnProbe"));
+    }
+
+    void panelIsFramelessAndCentredOnTheClientArea()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "1";
+        shell::MDIMain main;
+        main.show();
+        // Made for another window's use first (as a notice window is filled before it shows).
+        QWidget* made = core::createWindow("frmPanelProbe");
+        QVERIFY(made && !made->isVisible());
+        QWidget* w = core::ShowChildForm("frmPanelProbe");
+        QCOMPARE(w, made);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isWindow());
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->windowType(), Qt::Tool); // kept above the main window, out of the task bar
+        QCOMPARE(w->parentWidget(), &main);
+        QVERIFY(childWindows(main).isEmpty());
+        const QRect client = main.clientArea();
+        QVERIFY(!client.isEmpty());
+        QVERIFY2((w->geometry().center() - client.center()).manhattanLength() <= 6, "centred on the client area");
+        w->close();
+        QTRY_VERIFY(!core::IsFormLoaded("frmPanelProbe"));
+    }
+
+    void oneClassUnderTwoNames_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("the site of the variant") << "00516" << "frmTwoB";
+        QTest::newRow("any other site") << "00544" << "frmTwoA";
+    }
+    void oneClassUnderTwoNames()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, opened);
+        fixtures::TestHome home;
+        core::G().gSiteCode = site;
+        core::G().gOperatorGrade = "1";
+        shell::MDIMain main;
+        main.show();
+        QCOMPARE(core::siteWindowName("frmTwoA"), opened);
+        QCOMPARE(core::siteWindowName("frmProbe"), QString("frmProbe"));
+        auto* w = dynamic_cast<TwoNameProbe*>(core::ShowChildForm(core::siteWindowName("frmTwoA")));
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), opened);
+        QCOMPARE(w->openedAs, opened);
+        QCOMPARE(w->siteVariant(), opened == "frmTwoB");
+        QCOMPARE(core::windowKind(opened), core::WindowKind::Child);
+        QCOMPARE(childWindows(main).size(), 1);
+
+        // An opener that names the first window opens it at every site, beside the variant.
+        auto* first = dynamic_cast<TwoNameProbe*>(core::ShowChildForm("frmTwoA"));
+        QVERIFY(first);
+        QCOMPARE(first->openedAs, QString("frmTwoA"));
+        QCOMPARE(first == w, opened == "frmTwoA");
+        QVERIFY(core::IsFormLoaded(opened));
+        for (QMdiSubWindow* sub : childWindows(main))
+            sub->close();
+        QTRY_VERIFY(childWindows(main).isEmpty());
     }
 };
 

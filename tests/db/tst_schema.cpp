@@ -225,6 +225,53 @@ private slots:
         QVERIFY2(plan.contains("INDEX IX_신호누적_중복"), qPrintable(plan));
     }
 
+    // An older database gets the indexes of the attendance lookups at start-up, and a second
+    // start runs no DDL. Where 근태누적 already repeats a card's work day, the unique index on the
+    // pair is made plain and start-up goes on.
+    void attendanceIndexesAddedToOldDatabase_data()
+    {
+        QTest::addColumn<bool>("repeated");
+        QTest::newRow("pairs unique") << false;
+        QTest::newRow("a repeated pair") << true;
+    }
+    void attendanceIndexesAddedToOldDatabase()
+    {
+        QFETCH(bool, repeated);
+        const QStringList names{"IX_근태누적_카드일자", "IX_근태누적_출근일자", "IX_근무편성_카드", "IX_전체근무시간_형식",
+                                "IX_개인휴일코드_카드일자", "IX_전체휴일코드_일자"};
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, db::Stage::Template));
+        for (const QString& name : names)
+            QVERIFY(run("DROP INDEX " + name));
+        const QString insert = "INSERT INTO 근태누적 (카드번호, 출근일자) VALUES ('0000000A', '2024-03-05')";
+        QVERIFY(run(insert));
+        if (repeated)
+            QVERIFY(run(insert));
+        closeDatabases();
+        QCOMPARE(start(), Startup::Outcome::Ready);
+        for (const QString& name : names + QStringList{"IX_근태누적수정_카드일자"})
+            QVERIFY2(scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).toInt() == 1,
+                     qPrintable(name));
+        const QString unique = scalar("SELECT sql FROM sqlite_master WHERE name = 'IX_근태누적_카드일자'").toString();
+        QCOMPARE(unique.startsWith("CREATE UNIQUE INDEX"), !repeated);
+        QCOMPARE(fixtures::rowCount(mainConn(), "근태누적"), repeated ? 2 : 1);
+        QSqlQuery q(mainConn());
+        QCOMPARE(q.exec(insert), repeated);
+
+        const int version = fixtures::schemaVersion(mainConn());
+        closeDatabases();
+        QCOMPARE(start(), Startup::Outcome::Ready);
+        QCOMPARE(fixtures::schemaVersion(mainConn()), version);
+
+        // The lookups of a card's day use the index.
+        q = QSqlQuery(mainConn());
+        QVERIFY(q.exec("EXPLAIN QUERY PLAN SELECT 출근시각 FROM 근태누적 WHERE 카드번호 = '0000000A' AND 출근일자 = '2024-03-05'"));
+        QString plan;
+        while (q.next())
+            plan += q.value(3).toString();
+        QVERIFY2(plan.contains("IX_근태누적_카드일자"), qPrintable(plan));
+    }
+
     void siteTables_data()
     {
         QTest::addColumn<QString>("site");

@@ -122,7 +122,7 @@ private slots:
         c.open();
         QVERIFY(c.connect());
         QVERIFY(!c.view.barShown);
-        QVERIFY(!c.job->tmrConnCheck.isActive());
+        QVERIFY(!c.job->link().tmrConnCheck.isActive());
         QCOMPARE(c.view.status(), QString("선택된 단말기내 1,234개의 자료가 존재합니다."));
         QCOMPARE(links::router().ownerOf(kT1), events::kEventOwner);
         QCOMPARE(core::G().gCurrentTask, events::kEventOwner);
@@ -215,8 +215,8 @@ private slots:
         t.sim.terminal().faults().silent = true;
         c.open();
         c.job->cmdConnect();
-        QVERIFY(c.job->tmrConnCheck.isActive());
-        QCOMPARE(c.job->tmrConnCheck.interval(), 5000);
+        QVERIFY(c.job->link().tmrConnCheck.isActive());
+        QCOMPARE(c.job->link().tmrConnCheck.interval(), 5000);
         QCOMPARE(c.view.barSteps, 50);
         c.job->tmrConnCheck_Timer();
         QCOMPARE(c.prompt.lastTitle(), QString("연결실패"));

@@ -4,8 +4,11 @@
 #include "core/Clock.h"
 #include "core/Cp949.h"
 #include "core/Database.h"
+#include "core/IniFile.h"
+#include "core/Install.h"
 #include "core/Logs.h"
 #include "core/State.h"
+#include "fixtures/PtyPair.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
@@ -13,7 +16,9 @@
 #include "link/LinkHooks.h"
 #include "link/LinkSet.h"
 #include "link/proto/Crc16.h"
+#include "termsim/SimulatedTerminal.h"
 
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -134,6 +139,60 @@ public:
     fixtures::ScriptedPrompt prompt;
     DashboardRecorder dash;
     std::unique_ptr<links::LinkSet> set;
+};
+
+// A simulated terminal that waits for the PC (link type 1) on a free loopback port (a KX1
+// unless another family is given).
+struct ClientTerminal {
+    explicit ClientTerminal(int device = 1, termsim::Family family = termsim::Family::Byte)
+        : sim(identity(device, family)), requests(&sim, &termsim::SimulatedTerminal::requestReceived)
+    {
+        sim.listen(QHostAddress::LocalHost, 0);
+    }
+    static termsim::Identity identity(int device, termsim::Family family)
+    {
+        termsim::Identity id;
+        id.device = proto::Byte(device);
+        id.family = family;
+        return id;
+    }
+    quint16 port() const { return sim.listenPort(); }
+    QList<QByteArray> received() const
+    {
+        QList<QByteArray> out;
+        for (const auto& args : requests)
+            out.append(args.at(0).toByteArray());
+        return out;
+    }
+    termsim::SimulatedTerminal sim;
+    QSignalSpy requests;
+};
+
+// A terminal on RS-232: a pseudo-terminal pair whose one end the program knows as COM<n> and
+// whose other end the simulated terminal holds (a KX1 unless another identity is given).
+struct SerialTerminal {
+    bool start(int com, int device = 1, termsim::Family family = termsim::Family::Byte)
+    {
+        termsim::Identity id;
+        id.device = proto::Byte(device);
+        id.family = family;
+        sim = std::make_unique<termsim::SimulatedTerminal>(id);
+        requests = std::make_unique<QSignalSpy>(sim.get(), &termsim::SimulatedTerminal::requestReceived);
+        if (!pty.start() || !sim->openSerial(pty.b))
+            return false;
+        core::IniFile(core::installIniPath()).write("Serial", QStringLiteral("COM%1").arg(com), pty.a);
+        return true;
+    }
+    QList<QByteArray> received() const
+    {
+        QList<QByteArray> out;
+        for (const auto& args : *requests)
+            out.append(args.at(0).toByteArray());
+        return out;
+    }
+    fixtures::PtyPair pty;
+    std::unique_ptr<termsim::SimulatedTerminal> sim;
+    std::unique_ptr<QSignalSpy> requests;
 };
 
 inline QByteArray bytes(std::initializer_list<int> values)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 
+using linktest::ClientTerminal;
 using linktest::LinkCase;
 using linktest::bytes;
 using linktest::withCrc;
@@ -21,30 +22,6 @@ using linktest::withCrc;
 namespace {
 
 QString code(int i) { return core::GetField(core::G().gLinkTermInfo.value(i), 1).trimmed(); }
-
-// A simulated KX1 terminal that waits for the PC (link type 1) on a free loopback port.
-struct ClientTerminal {
-    explicit ClientTerminal(int device = 1) : sim(identity(device)), requests(&sim, &termsim::SimulatedTerminal::requestReceived)
-    {
-        sim.listen(QHostAddress::LocalHost, 0);
-    }
-    static termsim::Identity identity(int device)
-    {
-        termsim::Identity id;
-        id.device = proto::Byte(device);
-        return id;
-    }
-    quint16 port() const { return sim.listenPort(); }
-    QList<QByteArray> received() const
-    {
-        QList<QByteArray> out;
-        for (const auto& args : requests)
-            out.append(args.at(0).toByteArray());
-        return out;
-    }
-    termsim::SimulatedTerminal sim;
-    QSignalSpy requests;
-};
 
 proto::StoredEventRecord eventRecord(quint32 card, int signal = 0x01, int type = 0x00)
 {
@@ -310,14 +287,16 @@ private slots:
         QCOMPARE(events.frames.size(), 1);
         QCOMPARE(events.frames.first(), page);
         QCOMPARE(c.set->receivedCount(0), 0);
-        QCOMPARE(c.logLines("CRC OK||" + QString::fromLatin1(page.toHex().toUpper())).size(), 1);
+        // User records are logged by command, length and CRC verdict, never by their bytes.
+        QCOMPARE(c.logLines("CRC OK||Cmd=73 Len=449 CRC OK").size(), 1);
+        QVERIFY(c.logLines("CRC OK||" + QString::fromLatin1(page.toHex().toUpper().left(40))).isEmpty());
 
         // The same reply on another terminal's link is not this window's.
         QByteArray other = page;
         other[1] = 0x02;
         other = withCrc(other.left(447));
         t2.write(other);
-        QTRY_COMPARE(c.logLines("CRC OK||4202").size(), 1);
+        QTRY_COMPARE(c.logLines("CRC OK||Cmd=73 Len=449 CRC OK").size(), 2);
         QCOMPARE(events.frames.size(), 1);
 
         // A bad CRC is logged, and the window asked to repeat its request.
@@ -326,7 +305,8 @@ private slots:
         t1.write(bad);
         QTRY_COMPARE(events.recalls, 1);
         QCOMPARE(events.frames.size(), 1);
-        QCOMPARE(c.logLines("CRC Fail||" + QString::fromLatin1(bad.toHex().toUpper())).size(), 1);
+        QCOMPARE(c.logLines("CRC Fail||Cmd=73 Len=449 CRC Fail").size(), 1);
+        QVERIFY(c.logLines("CRC Fail||" + QString::fromLatin1(bad.toHex().toUpper().left(40))).isEmpty());
     }
 
     void framesThatDoNotFitAreDroppedAndLogged_data()

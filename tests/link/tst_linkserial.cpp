@@ -2,47 +2,14 @@
 // remote commands to serial terminals, each on its own port, and the routing of serial frames.
 #include "LinkFixture.h"
 
-#include "core/IniFile.h"
-#include "core/Install.h"
-#include "fixtures/PtyPair.h"
 #include "link/proto/ByteCommands.h"
-#include "termsim/SimulatedTerminal.h"
 
 #include <QSignalSpy>
 
 using linktest::LinkCase;
 using linktest::bytes;
+using linktest::SerialTerminal;
 using linktest::withCrc;
-
-namespace {
-
-// A KX1 terminal on RS-232: a pseudo-terminal pair whose one end the program knows as COM<n>
-// and whose other end the simulated terminal holds.
-struct SerialTerminal {
-    bool start(int com, int device = 1)
-    {
-        termsim::Identity id;
-        id.device = proto::Byte(device);
-        sim = std::make_unique<termsim::SimulatedTerminal>(id);
-        requests = std::make_unique<QSignalSpy>(sim.get(), &termsim::SimulatedTerminal::requestReceived);
-        if (!pty.start() || !sim->openSerial(pty.b))
-            return false;
-        core::IniFile(core::installIniPath()).write("Serial", QStringLiteral("COM%1").arg(com), pty.a);
-        return true;
-    }
-    QList<QByteArray> received() const
-    {
-        QList<QByteArray> out;
-        for (const auto& args : *requests)
-            out.append(args.at(0).toByteArray());
-        return out;
-    }
-    fixtures::PtyPair pty;
-    std::unique_ptr<termsim::SimulatedTerminal> sim;
-    std::unique_ptr<QSignalSpy> requests;
-};
-
-} // namespace
 
 class TstLinkSerial : public QObject {
     Q_OBJECT

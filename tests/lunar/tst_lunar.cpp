@@ -21,8 +21,9 @@ private slots:
         QTest::newRow("1845") << 1845 << "1 2 1 2 2 1 2 1 2 1 2 1";
         QTest::newRow("2020") << 2020 << "2 1 2 5 2 1 1 2 1 2 1 2";
         QTest::newRow("2024") << 2024 << "1 2 1 1 2 1 2 2 1 2 2 1";
-        QTest::newRow("2033") << 2033 << "1 2 1 1 2 1 5 2 2 2 1 2";
-        QTest::newRow("2036") << 2036 << "2 2 1 2 1 4 1 1 2 1 2 2";
+        // The almanac's rows: leap month after the 11th month in 2033, a long 10th month in 2036.
+        QTest::newRow("2033 almanac") << 2033 << "1 2 1 1 2 1 2 1 2 2 5 2";
+        QTest::newRow("2036 almanac") << 2036 << "2 2 1 2 1 4 1 1 2 2 1 2";
         QTest::newRow("2043") << 2043 << "1 2 1 1 2 1 1 2 2 1 2 2";
     }
     void keptRows()
@@ -75,6 +76,10 @@ private slots:
         QTest::newRow("buddha 2023") << 2023 << 4 << 8 << "2023-05-27";
         QTest::newRow("seollal 2021") << 2021 << 1 << 1 << "2021-02-12";
         QTest::newRow("seollal 2000") << 2000 << 1 << 1 << "2000-02-05";
+        QTest::newRow("chuseok 2033") << 2033 << 8 << 15 << "2033-09-08";
+        QTest::newRow("seollal 2034") << 2034 << 1 << 1 << "2034-02-19";
+        QTest::newRow("chuseok 2036") << 2036 << 8 << 15 << "2036-10-04";
+        QTest::newRow("2036 month 11") << 2036 << 11 << 1 << "2036-12-18";
         QTest::newRow("day past the month") << 2024 << 1 << 31 << "2024-03-11";
         QTest::newRow("next month's first") << 2024 << 2 << 1 << "2024-03-10";
         QTest::newRow("month 13 is next January") << 2023 << 13 << 1 << "2024-02-10";

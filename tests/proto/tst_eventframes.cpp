@@ -164,9 +164,9 @@ private slots:
         QTest::newRow("read end") << asciiFrame("EVT_RDEN") << int(K::ReadEnded) << 10;
         QTest::newRow("page") << q(ascii::EventPageReply::of(0, {}).build()) << int(K::ReadUnknown) << 274;
         QTest::newRow("other operation") << asciiFrame("EVT_XXOK") << int(K::EventUnknown) << kNone;
-        QTest::newRow("NET reply") << q(ascii::netReply(ascii::kNetOn, 1)) << int(K::NotEvent) << kNone;
+        QTest::newRow("NET reply") << q(ascii::netReply(ascii::kNetOn, 1)) << int(K::NotEvent) << 11;
         QTest::newRow("short EVT") << QByteArray("EVT_CT\x01") << int(K::TooShort) << 10;
-        QTest::newRow("EVT_RD before its word") << QByteArray("EVT_RD\x08") << int(K::TooShort) << kNone;
+        QTest::newRow("EVT_RD page word") << QByteArray("EVT_RD\x08") << int(K::TooShort) << 274;
     }
     void classify()
     {
@@ -174,7 +174,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, length);
         QCOMPARE(int(ascii::classifyEventReply(view(frame))), kind);
-        const auto n = ascii::eventReplyLength(view(frame));
+        // Frame completion by the reply table.
+        const auto n = AsciiReplyTable::arrival(view(frame));
         QCOMPARE(n ? int(*n) : kNone, length);
     }
 

@@ -12,6 +12,7 @@
 #include "link/proto/FinderPacket.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
+#include "link/proto/PrivateFrames.h"
 #include "link/proto/ReplyLength.h"
 
 #include <QTest>
@@ -60,6 +61,18 @@ RealTimeEventFrame sampleEvent(Byte sequence)
 }
 
 // A reply of `size` bytes with this command byte, its bytes 3 and 7 as given, and a good CRC.
+// An ASCII-family frame: these letters, `size` bytes in all with the CRC, the bytes after the
+// letters counting up from 1.
+QByteArray asciiFrame(const char* letters, int size)
+{
+    Bytes f(std::size_t(size), 0);
+    const std::string_view l(letters);
+    for (std::size_t i = 0; i < f.size() - 2; ++i)
+        f[i] = i < l.size() ? Byte(l[i]) : Byte(i - l.size() + 1);
+    putCrc(f, CrcOrder::HighFirst);
+    return q(f);
+}
+
 QByteArray reply(Byte command, int size, Byte byte3 = 0, Byte byte7 = 0)
 {
     Bytes f(std::size_t(size), 0);
@@ -270,6 +283,108 @@ private slots:
         QFETCH(QString, module);
         QFETCH(bool, ok);
         QCOMPARE(ReplyLengthTable::completedFrameOk(view(frame), module.toLatin1().at(0)), ok);
+    }
+
+    // The ASCII reply table: the length of each reply as it grows byte by byte, and the length
+    // the first byte that decides it gives (-1: by quiet time, never decided).
+    void asciiReplyLength_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("decidedAt");
+        QTest::addColumn<int>("length");
+        QTest::newRow("NET_ON reply") << q(ascii::netReply(ascii::kNetOn, 3)) << 6 << 11;
+        QTest::newRow("NET_XX reply") << q(ascii::netReply(ascii::kNetOff, 3)) << 6 << 11;
+        QTest::newRow("NET_PG reply") << q(ascii::netReply(ascii::kNetProgram, 3)) << 6 << 11;
+        QTest::newRow("APP_VR") << q(ascii::versionReply("V1.05", "2021-03-15")) << 6 << 40;
+        QTest::newRow("RTC_RD") << q(ascii::clockReply(BcdClock::from({2025, 3, 7, 8, 5, 9}))) << 6 << 14;
+        QTest::newRow("CFG_RD") << asciiFrame("CFG_RD", 258) << 6 << 258;
+        QTest::newRow("EVT_RD page 0") << asciiFrame("EVT_RD\x08", 274) << 7 << 274;
+        QTest::newRow("EVT_RDPG") << asciiFrame("EVT_RDPG", 10) << 8 << 10;
+        QTest::newRow("EVT_RDEN") << asciiFrame("EVT_RDEN", 10) << 8 << 10;
+        QTest::newRow("EVT_CT reply") << asciiFrame("EVT_CT", 10) << 6 << 10;
+        QTest::newRow("EVT_FMST") << asciiFrame("EVT_FMST", 10) << 6 << 10;
+        QTest::newRow("EVT, other operation") << asciiFrame("EVT_XXOK", 10) << kNone << kNone;
+        QTest::newRow("ONLINE EPY") << asciiFrame("ONLINE\x05" "EPY", 12) << 10 << 12;
+        QTest::newRow("ONLINE DAT") << asciiFrame("ONLINE\x05" "DAT", 35) << 10 << 35;
+        QTest::newRow("ONLINE, other letters") << asciiFrame("ONLINE\x05" "RMX", 14) << kNone << kNone;
+        QTest::newRow("CFG_WR reply") << q(ascii::okReply(ascii::kConfigWrite)) << kNone << kNone;
+        QTest::newRow("unknown group") << asciiFrame("XYZ_AB", 20) << kNone << kNone;
+        QTest::newRow("lower-case letters") << asciiFrame("app_vr", 40) << kNone << kNone;
+        QTest::newRow("byte family") << reply(0x67, 12) << kNone << kNone;
+    }
+    void asciiReplyLength()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(int, decidedAt);
+        QFETCH(int, length);
+        for (int n = 1; n <= frame.size(); ++n) {
+            const auto got = AsciiReplyTable::arrival(view(frame.left(n)));
+            const int expected = decidedAt != kNone && n >= decidedAt ? length : kNone;
+            QCOMPARE(int(got.value_or(std::size_t(-1))), expected);
+        }
+    }
+
+    void asciiReplyTableTakesLongestPatternAndFunctions()
+    {
+        // A row that reads its length from the reply's own bytes, beside a shorter fixed one.
+        static constexpr AsciiReplyRow rows[] = {
+            {"FNG", 99},
+            {"FNG_RD", 0, [](ByteView r) -> std::optional<std::size_t> {
+                 if (r.size() < 8)
+                     return std::nullopt;
+                 return r[7] == 0 ? 14 : 398;
+             }},
+        };
+        QCOMPARE(AsciiReplyTable::arrival(view(QByteArray("FNG_CT..")), rows), std::optional<std::size_t>(99));
+        QCOMPARE(AsciiReplyTable::arrival(view(QByteArray("FNG_RD\x01")), rows), std::nullopt);
+        QCOMPARE(AsciiReplyTable::arrival(view(QByteArray("FNG_RD\x01\x00", 8)), rows), std::optional<std::size_t>(14));
+        QCOMPARE(AsciiReplyTable::arrival(view(QByteArray("FNG_RD\x01\x02")), rows), std::optional<std::size_t>(398));
+    }
+
+    void asciiRepliesAssembleByTheTable()
+    {
+        // A version reply and a clock reply back to back in pieces of 3, then a reply of no
+        // known length, which waits for the quiet tick.
+        const QByteArray version = q(ascii::versionReply("V1.05", "2021-03-15"));
+        const QByteArray clock = q(ascii::clockReply(BcdClock::from({2025, 3, 7, 8, 5, 9})));
+        const QByteArray end = asciiFrame("XYZ_AB", 10);
+        const QByteArray stream = version + clock + end;
+        FrameAssembler assembler(asciiReplyRule(), kReceiveCapacity, 1);
+        QList<QByteArray> got;
+        for (int at = 0; at < stream.size(); at += 3)
+            for (const Bytes& f : assembler.push(view(stream.mid(at, 3))).frames)
+                got << q(f);
+        QCOMPARE(got, QList<QByteArray>({version, clock}));
+        QCOMPARE(q(*assembler.tick()), end);
+    }
+
+    // The communication log shows a frame's bytes, except where it carries fingerprint
+    // templates, user records or administrator cards.
+    void privateFramesAreSummed_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("detail");
+        QByteArray badTemplate = reply(0x93, 394, 0, 1);
+        badTemplate[393] = char(badTemplate[393] ^ 1);
+        QTest::newRow("version reply") << reply(0x67, 12) << QString::fromLatin1(reply(0x67, 12).toHex().toUpper());
+        QTest::newRow("event page") << reply(0x83, 449).left(8) << QString::fromLatin1(reply(0x83, 449).left(8).toHex().toUpper());
+        QTest::newRow("user page") << reply(0x73, 449) << "Cmd=73 Len=449 CRC OK";
+        QTest::newRow("one user") << reply(0x72, 31) << "Cmd=72 Len=31 CRC OK";
+        QTest::newRow("fingerprint template") << badTemplate << "Cmd=93 Len=394 CRC Fail";
+        QTest::newRow("configuration block") << reply(0x61, 405) << "Cmd=61 Len=405 CRC OK";
+        QTest::newRow("user page request") << q(ByteCommandFrame::request(1, 0x76, Bytes(444, 0x31))) << "Cmd=76 Len=449 CRC OK";
+        QTest::newRow("fingerprint write") << q(ByteCommandFrame::request(1, 0x94, Bytes(388, 0x31))) << "Cmd=94 Len=393 CRC OK";
+        QTest::newRow("ASCII configuration") << asciiFrame("CFG_RD", 258) << "Cmd=CFG_RD Len=258 CRC OK";
+        QTest::newRow("ASCII user page") << asciiFrame("USE_RD", 274) << "Cmd=USE_RD Len=274 CRC OK";
+        QTest::newRow("ASCII fingerprint") << asciiFrame("FNG_RD", 398) << "Cmd=FNG_RD Len=398 CRC OK";
+        QTest::newRow("ASCII one user") << asciiFrame("ONE_WR", 32) << "Cmd=ONE_WR Len=32 CRC OK";
+        QTest::newRow("ASCII clock") << asciiFrame("RTC_RD", 14) << QString::fromLatin1(asciiFrame("RTC_RD", 14).toHex().toUpper());
+    }
+    void privateFramesAreSummed()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, detail);
+        QCOMPARE(QString::fromStdString(frameLogDetail(view(frame))), detail);
     }
 
     // --- Frame assembly -----------------------------------------------------------------------

@@ -9,9 +9,11 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/State.h"
+#include "core/attendance/RuleLookup.h"
 #include "core/db/EventLog.h"
 #include "core/db/Upgrader.h"
 #include "core/xlsx/XlsxReader.h"
+#include "fixtures/AttendanceData.h"
 #include "fixtures/PgServer.h"
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
@@ -297,6 +299,61 @@ private slots:
                  QStringList{"02:00:00|10:00:00"}); // rules present: no default rule added
         QCOMPARE(scalar("SELECT 출퇴근시간 || 편집확인 FROM 근태누적").toString(), QString(" 0"));
         QCOMPARE(rows(mainConn(), "SELECT 단말기코드 FROM 단말기검사"), QStringList{"A01"});
+    }
+
+    // A server database whose 근태누적 repeats a card's work day gets a plain index in place of
+    // the unique one, and the month's error table says so once; the step does not fail.
+    void repeatedAttendancePairOnServer()
+    {
+        TestHome home;
+        home.setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        QVERIFY(openBoth());
+        QVERIFY(run("DROP INDEX IX_근태누적_카드일자"));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(run("INSERT INTO 근태누적 (카드번호, 출근일자) VALUES ('0000000A', '2024-03-05')"));
+        db::Upgrader up(mainConn(), "VORAN", true);
+        for (int round = 0; round < 2; ++round)
+            QVERIFY2(up.CreateIndexes(), qPrintable(up.error()));
+        QVERIFY(scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_근태누적_카드일자'").toString().startsWith(
+            "CREATE INDEX"));
+        QCOMPARE(rows(commConn(), "SELECT FormName, FuncName FROM ErrLog202603"), QStringList{"mDBCreate|CreateIndexes"});
+        const QStringList messages = rows(commConn(), "SELECT ErrMess FROM ErrLog202603");
+        QVERIFY2(messages.value(0).contains("IX_근태누적_카드일자"), qPrintable(messages.value(0)));
+
+        // Without a repeated pair the index is unique.
+        QVERIFY(run("DROP INDEX IX_근태누적_카드일자"));
+        QVERIFY(run("DELETE FROM 근태누적"));
+        QVERIFY(up.CreateIndexes());
+        QVERIFY(scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_근태누적_카드일자'").toString().startsWith(
+            "CREATE UNIQUE INDEX"));
+        QCOMPARE(fixtures::rowCount(commConn(), "ErrLog202603"), 1);
+    }
+
+    // The work-rule lookups on the server's tables, with the attendance fixture.
+    void workRulesOnServer()
+    {
+        TestHome home;
+        QVERIFY(openBoth());
+        fixtures::AttendanceData data;
+        data.settings(10, 0);
+        QVERIFY(data.users("0000000A 홍길동 001 1"));
+        QVERIFY(data.templates(R"(
+            근무형식 평일구분 근태시작 근태종료 출근시각 퇴근시각 출근중복
+            야간     0       19:00:00 18:59:59 22:00:00 06:00:00 1
+            야간     1       19:00:00 18:59:59 21:00:00 05:00:00 0
+        )"));
+        QVERIFY(data.roster("0000000A 2024-03-01 2024-03-08 야간"));
+        QVERIFY(data.attendance("0000000A 2024-03-08 22:01:00 _"));
+        attendance::RuleLookup lookup(mainConn(), 0);
+        const attendance::RuleBinding b = lookup.LoadWorkRule("0000000A", "2024-03-09", "2024-03-09", true);
+        QVERIFY2(b.rule, qPrintable(lookup.error()));
+        QCOMPARE(b.rule->shiftStart + b.problem + QString::number(b.checkInRepeat), QString("21:00:00 0"));
+        QCOMPARE(lookup.LoadWorkRule("0000000A", "2024-03-09", "2024-03-09", false).problem, QString("근무편성"));
+        QCOMPARE(lookup.LoadDefaultWorkRule("2024-03-09")->shiftStart, QString("22:00:00"));
+        QVERIFY(lookup.IsFreeCommuter("0000000A"));
+        QCOMPARE(lookup.GetStoredCheckIn("0000000A", "2024-03-08"), QString("22:01:00"));
+        QCOMPARE(lookup.GetStoredCheckOut("0000000A", "2024-03-08"), QString());
+        QVERIFY(lookup.error().isEmpty());
     }
 
     void settingsLookupsAndEventsOnServer()

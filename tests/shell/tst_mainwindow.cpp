@@ -14,7 +14,7 @@
 #include "shell/LoginDialog.h"
 #include "shell/MDIMain.h"
 #include "shell/OperatorAccountsWindow.h"
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,9 +14,10 @@ const KoreanLunarCalendar = require("korean-lunar-calendar");
 const FIRST = 1841, LAST = 2043;
 
 // Rows that the program's calendar has always carried and keeps as they are, whatever later
-// almanac editions say: the holiday dates that sites have relied on must not move. Two of them
-// differ from the almanac data (2033: leap month after the 7th instead of the 11th month;
-// 2036: the 10th and 11th months swap their lengths); the generator says so on stderr.
+// almanac editions say: the holiday dates that sites have relied on must not move. A kept row
+// that differs from the almanac is reported on stderr and named in the generated file. (The
+// older rows of 2033 and 2036 were dropped: they put Chuseok 2033 a month late and cut the
+// 10th month of 2036 short; the almanac's rows serve those years.)
 const KEPT = {
   1841: [1, 2, 4, 1, 1, 2, 1, 2, 1, 2, 2, 1],
   1842: [2, 2, 1, 2, 1, 1, 2, 1, 2, 1, 2, 1],
@@ -25,8 +26,6 @@ const KEPT = {
   1845: [1, 2, 1, 2, 2, 1, 2, 1, 2, 1, 2, 1],
   2020: [2, 1, 2, 5, 2, 1, 1, 2, 1, 2, 1, 2],
   2024: [1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 2, 1],
-  2033: [1, 2, 1, 1, 2, 1, 5, 2, 2, 2, 1, 2],
-  2036: [2, 2, 1, 2, 1, 4, 1, 1, 2, 1, 2, 2],
   2043: [1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 2, 2],
 };
 const daysOfCode = [0, 29, 30, 58, 59, 59, 60];

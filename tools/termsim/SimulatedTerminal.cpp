@@ -235,12 +235,18 @@ void SimulatedTerminal::schedule(const Answer& answer)
     const Faults& f = answer.faults;
     const qint64 now = clock_.elapsed();
     qint64 due = std::max(now + f.delayMs, lastDue_);
-    bool first = true;
+    std::vector<QByteArray> writes;
     for (const proto::Bytes& r : answer.replies) {
+        if (f.oneWrite && !writes.empty())
+            writes.back() += toQByteArray(r);
+        else
+            writes.push_back(toQByteArray(r));
+    }
+    bool first = true;
+    for (const QByteArray& whole : writes) {
         if (!first)
             due += answer.replyGapMs;
         first = false;
-        const QByteArray whole = toQByteArray(r);
         // A cut reply: its first bytes leave, then the link drops.
         const bool cut = f.cutAfterBytes > 0 && f.cutAfterBytes < std::size_t(whole.size());
         const QByteArray sent = cut ? whole.left(qsizetype(f.cutAfterBytes)) : whole;

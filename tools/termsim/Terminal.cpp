@@ -90,6 +90,11 @@ Answer Terminal::answer(ByteView request)
     } else if (request.size() < AsciiCommandFrame::kNameLength + 2 || !AsciiCommandFrame::crcOk(request)) {
         return out;
     }
+    if (!scriptedAnswers_.empty()) {
+        out = std::move(scriptedAnswers_.front());
+        scriptedAnswers_.pop_front();
+        return out;
+    }
     const bool byteFamily = identity_.family == Family::Byte;
     const bool stored = byteFamily ? EventMemory::answersByte(request) : EventMemory::answersAscii(request);
     if (!stored && !answers(identity_.family, request))
@@ -195,6 +200,11 @@ std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
         return ascii::okReply(name);
     }
     return std::nullopt;
+}
+
+void Terminal::scriptAnswer(std::vector<Bytes> replies, const Faults& faults)
+{
+    scriptedAnswers_.push_back({std::move(replies), faults});
 }
 
 void Terminal::queueEvent(const StoredEventRecord& record, std::optional<Byte> sequence)

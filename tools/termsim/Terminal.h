@@ -36,6 +36,7 @@ struct Faults {
     std::size_t pieceSize = 0;                     // written in pieces of this many bytes (0: at once)
     int pieceGapMs = 5;                            // pause between two pieces
     int delayMs = 0;                               // the reply leaves this long after the request
+    bool oneWrite = false;                         // all replies of the answer leave in one write
     std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
 };
 
@@ -102,6 +103,11 @@ public:
     // than once); afterwards the standing faults apply again.
     void scriptFaults(const Faults& once) { scripted_.push_back(once); }
 
+    // Replies for the next request with a good CRC, whatever it asks (known or not), in place of
+    // the terminal's own answer: for replies the terminal does not build itself. In order when
+    // called more than once.
+    void scriptAnswer(std::vector<proto::Bytes> replies, const Faults& faults = {});
+
     // --- Pending events (signal request 0x87, acknowledgement 0x88) ---------------------------
     // Queues an event; without a sequence byte it takes the next one (1 to 255, then 1 again).
     void queueEvent(const proto::StoredEventRecord& record, std::optional<proto::Byte> sequence = {});
@@ -143,6 +149,7 @@ private:
     Identity identity_;
     Faults faults_;
     std::deque<Faults> scripted_;
+    std::deque<Answer> scriptedAnswers_;
 
     std::deque<PendingEvent> events_;
     bool eventInFlight_ = false;

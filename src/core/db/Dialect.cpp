@@ -101,8 +101,9 @@ QStringList Dialect::createTable(const QString& name, const QVector<Column>& col
 
 QString Dialect::createIndex(const QString& table, const Index& index) const
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-        .arg(index.name, table, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table,
+             index.columns.join(QStringLiteral(", ")));
 }
 
 QString Dialect::addColumn(const QString& table, const Column& c) const

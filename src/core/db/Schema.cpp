@@ -187,8 +187,13 @@ QVector<Table> buildMainTables()
               {{QStringLiteral("IX_신호누적_중복"),
                 {QStringLiteral("발생일자"), QStringLiteral("발생시각"), QStringLiteral("신호코드"),
                  QStringLiteral("카드번호")}}}});
-    t.append({QStringLiteral("근태누적"), K::Template, attendanceColumns()});
-    t.append({QStringLiteral("근태누적수정"), K::Program, attendanceColumns()});
+    // The computation looks a card's work day up before every write (and keeps the pair unique),
+    // deletes and lists by day; the saved corrections are read by card and day.
+    t.append({QStringLiteral("근태누적"), K::Template, attendanceColumns(),
+              {{QStringLiteral("IX_근태누적_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("출근일자")}, true},
+               {QStringLiteral("IX_근태누적_출근일자"), {QStringLiteral("출근일자")}}}});
+    t.append({QStringLiteral("근태누적수정"), K::Program, attendanceColumns(),
+              {{QStringLiteral("IX_근태누적수정_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("출근일자")}}}});
     t.append({QStringLiteral("식사누적"), K::Template,
               {tText(QStringLiteral("발생일자"), 10), tText(QStringLiteral("발생시각"), 8),
                tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("카드번호"), 8),
@@ -196,6 +201,7 @@ QVector<Table> buildMainTables()
                tNumber(QStringLiteral("사용금액"))}});
 
     // --- Rules and codes -----------------------------------------------------------------
+    // The attendance computation looks the roster, the templates and the holidays up per punch.
     t.append({QStringLiteral("부서코드"), K::Template,
               {tText(QStringLiteral("부서코드"), 3), tText(QStringLiteral("부서명"), 30)}});
     t.append({QStringLiteral("직책코드"), K::Template,
@@ -215,16 +221,20 @@ QVector<Table> buildMainTables()
                    added(fixed(QStringLiteral("조출시간"), 8), step, kBlank),
                    added(fixed(QStringLiteral("점심시간"), 8), step, kBlank),
                    added(fixed(QStringLiteral("야근1시간_확장"), 8), step, kBlank),
-                   added(fixed(QStringLiteral("야근2시간_확장"), 8), step, kBlank)}});
+                   added(fixed(QStringLiteral("야근2시간_확장"), 8), step, kBlank)},
+                  {{QStringLiteral("IX_전체근무시간_형식"), {QStringLiteral("근무형식"), QStringLiteral("평일구분")}}}});
     }
     t.append({QStringLiteral("근무편성"), K::Template,
               {autoId(), tText(QStringLiteral("카드번호"), 8), tText(QStringLiteral("근무시작일자"), 10),
-               tText(QStringLiteral("근무종료일자"), 10), tText(QStringLiteral("근무형식"), 20)}});
+               tText(QStringLiteral("근무종료일자"), 10), tText(QStringLiteral("근무형식"), 20)},
+              {{QStringLiteral("IX_근무편성_카드"), {QStringLiteral("카드번호")}}}});
     t.append({QStringLiteral("전체휴일코드"), K::Template,
-              {tText(QStringLiteral("휴일일자"), 10), tText(QStringLiteral("휴일내역"), 50)}});
+              {tText(QStringLiteral("휴일일자"), 10), tText(QStringLiteral("휴일내역"), 50)},
+              {{QStringLiteral("IX_전체휴일코드_일자"), {QStringLiteral("휴일일자")}}}});
     t.append({QStringLiteral("개인휴일코드"), K::Template,
               {tText(QStringLiteral("카드번호"), 8), tText(QStringLiteral("휴일일자"), 10),
-               tText(QStringLiteral("휴일내역"), 50)}});
+               tText(QStringLiteral("휴일내역"), 50)},
+              {{QStringLiteral("IX_개인휴일코드_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("휴일일자")}}}});
     t.append({QStringLiteral("식사코드"), K::Template,
               {autoId(), tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("식사구분"), 20),
                tText(QStringLiteral("시작시간"), 8), tText(QStringLiteral("종료시간"), 8),

@@ -45,6 +45,7 @@ struct Column {
 struct Index {
     QString name;
     QStringList columns;
+    bool unique = false; // where rows that break it are found, start-up makes a plain index instead
 };
 
 enum class TableKind {

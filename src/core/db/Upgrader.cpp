@@ -1,6 +1,7 @@
 #include "core/db/Upgrader.h"
 
 #include "core/Database.h"
+#include "core/Logs.h"
 #include "core/db/Sql.h"
 
 #include <QSet>
@@ -344,10 +345,12 @@ bool Upgrader::CreateInOutListTable()
 
 bool Upgrader::CreateIndexes()
 {
-    return inTransaction([&] {
+    QStringList plainInstead; // unique indexes made plain, logged once the step has committed
+    const bool ok = inTransaction([&] {
         QString err;
+        plainInstead.clear();
         for (const Table& t : mainTables()) {
-            for (const Index& i : t.indexes) {
+            for (Index i : t.indexes) {
                 bool tableThere = false;
                 bool indexThere = false;
                 if (!hasTable(t.name, &tableThere))
@@ -356,12 +359,42 @@ bool Upgrader::CreateIndexes()
                     continue;
                 if (!dialect_.indexExists(db_, i.name, &indexThere, &err))
                     return fail(err);
-                if (!indexThere && !exec(db_, dialect_.createIndex(t.name, i), {}, &err))
+                if (indexThere)
+                    continue;
+                if (i.unique) {
+                    bool repeated = false;
+                    if (!hasRepeatedKeys(t.name, i.columns, &repeated))
+                        return false;
+                    if (repeated) {
+                        i.unique = false;
+                        plainInstead << QStringLiteral("%1: (%2) 값이 중복된 행이 있어 %3 색인을 일반 색인으로 만들었습니다.")
+                                            .arg(t.name, i.columns.join(QStringLiteral(", ")), i.name);
+                    }
+                }
+                if (!exec(db_, dialect_.createIndex(t.name, i), {}, &err))
                     return fail(err);
             }
         }
         return true;
     });
+    if (ok)
+        for (const QString& line : plainInstead)
+            WriteErrLog(QStringLiteral("mDBCreate"), QStringLiteral("CreateIndexes"), kUnnumberedError, line);
+    return ok;
+}
+
+// Whether two rows of the table share their values in these columns.
+bool Upgrader::hasRepeatedKeys(const QString& tableName, const QStringList& columns, bool* repeated)
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    QSqlQuery q(db_);
+    QString err;
+    if (!exec(q,
+              QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1%3").arg(list, tableName, dialect_.limit(1)),
+              {}, &err))
+        return fail(err);
+    *repeated = q.next();
+    return true;
 }
 
 // --- Comm database ------------------------------------------------------------------------------

@@ -47,7 +47,10 @@ public:
     bool CreateOracleDataTable();
     bool CreateDoorScheduleTable();
     bool CreateInOutListTable();
-    // The indexes of the schema on tables that exist (the event log's duplicate test).
+    // The indexes of the schema on tables that exist (the event log's duplicate test, the
+    // lookups of the attendance computation). A unique index over rows that already repeat its
+    // key is made as a plain index instead, with an error-log line: start-up goes on, and the
+    // index is not asked for again.
     bool CreateIndexes();
 
     // --- Comm database: the monthly log tables of one month "yyyyMM" -------------------------
@@ -71,6 +74,7 @@ private:
     bool convertOvertimeHours();
     bool insertDefaultWorkTime();
     bool fillTermCheckTable();
+    bool hasRepeatedKeys(const QString& table, const QStringList& columns, bool* repeated);
     bool createMonthly(MonthlyLog which, const QString& month);
     bool twoValueEdition() const;
 

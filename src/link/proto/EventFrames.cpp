@@ -221,17 +221,6 @@ EventReplyKind classifyEventReply(ByteView frame)
     return EventReplyKind::EventUnknown;
 }
 
-std::optional<std::size_t> eventReplyLength(ByteView received)
-{
-    const std::string name = AsciiCommandFrame::name(received);
-    if (name == kEventCount || name == kEventFormat)
-        return kEventShortReplySize;
-    if (name != kEventRead || received.size() < kOperationAt + 2)
-        return std::nullopt;
-    const std::string status = toText(received.subspan(kOperationAt, 2));
-    return status == "PG" || status == "EN" ? kEventShortReplySize : EventPageReply::kSize;
-}
-
 EventPageReply EventPageReply::of(std::uint32_t index, const std::vector<StoredEventRecord>& records)
 {
     return EventPageReply{pageWord(index), slots(records, kRecords)};

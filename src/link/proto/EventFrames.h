@@ -160,11 +160,6 @@ enum class EventReplyKind {
 };
 EventReplyKind classifyEventReply(ByteView frame);
 
-// How long an "EVT" reply is, from its first bytes (for a link that completes replies by
-// length): "EVT_CT" and "EVT_FM" 10; "EVT_RD" 10 when bytes 6-7 read "PG" or "EN", else the
-// 274-byte page. Nothing while the letters needed have not arrived, and for other replies.
-std::optional<std::size_t> eventReplyLength(ByteView received);
-
 // The answer to "EVT_RD": "EVT_RD", the page word, twelve records, CRC high byte first: 274
 // bytes. As hexadecimal text the page word is digits 13-16 and the records begin at digit 17.
 struct EventPageReply {

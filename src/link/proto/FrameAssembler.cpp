@@ -11,6 +11,11 @@ LengthRule byteReplyRule(std::function<char()> fingerModule)
     };
 }
 
+LengthRule asciiReplyRule()
+{
+    return [](ByteView collected) { return AsciiReplyTable::arrival(collected); };
+}
+
 LengthRule byteRequestRule() { return &RequestLengthTable::byteFamily; }
 
 LengthRule asciiRequestRule() { return &RequestLengthTable::asciiFamily; }

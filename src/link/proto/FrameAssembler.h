@@ -5,7 +5,8 @@
 // in the same piece start the next frame; no arrived byte is dropped except by an overflow.
 //
 // The owner of the link calls push() with every piece that arrives and tick() from its
-// frame-end timer (50 ms on the main window's links) while collecting() is true.
+// frame-end timer (50 ms on the main window's links, the job's quiet time on a job link) while
+// collecting() is true.
 #include "link/proto/Bytes.h"
 #include "link/proto/ReplyLength.h"
 
@@ -22,6 +23,8 @@ using LengthRule = std::function<std::optional<std::size_t>(ByteView collected)>
 // Byte-family replies at their arrival (ReplyLengthTable::arrival); `fingerModule` is asked
 // each time, so that it follows the letter the program last learned.
 LengthRule byteReplyRule(std::function<char()> fingerModule);
+// ASCII-family replies (AsciiReplyTable).
+LengthRule asciiReplyRule();
 // Requests as a terminal receives them (RequestLengthTable).
 LengthRule byteRequestRule();
 LengthRule asciiRequestRule();

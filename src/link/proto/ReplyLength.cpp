@@ -5,6 +5,7 @@
 #include "link/proto/EventFrames.h"
 #include "link/proto/Frames.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace proto {
@@ -117,6 +118,69 @@ bool ReplyLengthTable::completedFrameOk(ByteView frame, char fingerModule)
     if (length && frame.size() < *length)
         return false;
     return ByteCommandFrame::crcOk(frame);
+}
+
+namespace {
+
+// The reply kinds of the ASCII family whose lengths the jobs know.
+constexpr AsciiReplyRow kAsciiReplies[] = {
+    // "NET_ON", "NET_XX", "NET_PG": the name, the answering device number, "OK".
+    {"NET", 11},
+    // Version and date, 16 characters each.
+    {"APP_VR", 40},
+    // The terminal's clock as BcdClock.
+    {"RTC_RD", 14},
+    // The 250-byte configuration block.
+    {"CFG_RD", 258},
+    // The stored-event count (bytes 6-7), and the erase's start and end ("ST", "EN").
+    {"EVT_CT", 10},
+    {"EVT_FM", 10},
+    // An event page: its page word at bytes 6-7, twelve 22-byte records. The read's progress
+    // and end replies carry letters there.
+    {"EVT_RD", 274},
+    {"EVT_RDPG", 10},
+    {"EVT_RDEN", 10},
+    // Real-time frames: the device number at byte 6, the sub-command at bytes 7-9.
+    {"ONLINE?EPY", 12},
+    {"ONLINE?DAT", 35},
+};
+
+bool matchesSoFar(std::string_view pattern, ByteView received)
+{
+    const std::size_t n = std::min(pattern.size(), received.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (pattern[i] != '?' && Byte(pattern[i]) != received[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::span<const AsciiReplyRow> AsciiReplyTable::rows() { return kAsciiReplies; }
+
+std::optional<std::size_t> AsciiReplyTable::arrival(ByteView received) { return arrival(received, rows()); }
+
+std::optional<std::size_t> AsciiReplyTable::arrival(ByteView received, std::span<const AsciiReplyRow> rows)
+{
+    if (received.size() < kKindLength)
+        return std::nullopt;
+    const AsciiReplyRow* best = nullptr;
+    for (const AsciiReplyRow& row : rows) {
+        if (!matchesSoFar(row.pattern, received))
+            continue;
+        // A longer pattern that the bytes still to come may match: wait for them.
+        if (row.pattern.size() > received.size())
+            return std::nullopt;
+        if (!best || row.pattern.size() > best->pattern.size())
+            best = &row;
+    }
+    if (!best)
+        return std::nullopt;
+    if (best->lengthOf)
+        return best->lengthOf(received);
+    if (best->length == 0)
+        return std::nullopt;
+    return best->length;
 }
 
 std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)

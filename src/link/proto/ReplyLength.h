@@ -4,6 +4,8 @@
 #include "link/proto/Bytes.h"
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace proto {
 
@@ -37,6 +39,37 @@ struct ReplyLengthTable {
     // fails; a frame without a completion length, or longer than it, is checked over the bytes
     // received, so that nothing is read outside the frame.
     static bool completedFrameOk(ByteView frame, char fingerModule);
+};
+
+// ASCII-family replies (group, "_", operation, data, CRC high byte first), by their first bytes.
+// One row per kind of reply: its pattern is compared with the reply's first bytes ('?' takes any
+// byte, every other letter must match exactly), and the longest pattern that the reply matches
+// gives the reply's total length, CRC included. A row without a length (and a reply that no row
+// matches) ends by quiet time. Nothing is decided before the group and the operation are in;
+// while a longer pattern may still match, the bytes that tell it are awaited: an "EVT_RD" page is
+// told from "EVT_RDPG" and "EVT_RDEN" (10 bytes) by bytes 6-7, an "ONLINE" reply by bytes 7-9.
+//
+// The commands of each job add their replies as rows of the table in ReplyLength.cpp; a reply
+// whose length must be read from its own bytes names a function in place of a fixed length.
+struct AsciiReplyRow {
+    // The total length of a reply that matches the pattern, from the bytes received so far;
+    // nothing while the bytes it reads have not arrived, or when the reply ends by quiet time.
+    using LengthOf = std::optional<std::size_t> (*)(ByteView received);
+
+    std::string_view pattern;
+    std::size_t length = 0; // 0: by quiet time (or by lengthOf)
+    LengthOf lengthOf = nullptr;
+};
+
+struct AsciiReplyTable {
+    // The group, the underscore and the operation.
+    static constexpr std::size_t kKindLength = 6;
+
+    static std::span<const AsciiReplyRow> rows();
+    // The expected length at the arrival of data, or nothing (not known yet, or quiet time).
+    static std::optional<std::size_t> arrival(ByteView received);
+    // The same over another set of rows.
+    static std::optional<std::size_t> arrival(ByteView received, std::span<const AsciiReplyRow> rows);
 };
 
 // Requests as a terminal receives them, for the simulated terminal: the lengths of the

@@ -3,8 +3,8 @@
 // closes (taking the window with it), so no empty frame is left behind.
 class QWidget;
 
-namespace shell {
+namespace ui {
 
 void closeHostedWindow(QWidget* window);
 
-} // namespace shell
+} // namespace ui

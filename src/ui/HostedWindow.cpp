@@ -1,8 +1,8 @@
-#include "shell/HostedWindow.h"
+#include "ui/HostedWindow.h"
 
 #include <QMdiSubWindow>
 
-namespace shell {
+namespace ui {
 
 void closeHostedWindow(QWidget* window)
 {
@@ -12,4 +12,4 @@ void closeHostedWindow(QWidget* window)
         window->close();
 }
 
-} // namespace shell
+} // namespace ui

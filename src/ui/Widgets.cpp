@@ -1,13 +1,15 @@
-#include "shell/Widgets.h"
+#include "ui/Widgets.h"
 
 #include "core/State.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
 
-namespace shell {
+namespace ui {
+
+int twipsToPixels(int twips) { return (twips + 7) / 15; }
 
 void makeFixedDialog(QDialog* dialog)
 {
@@ -46,20 +48,49 @@ bool pressesButton(const QKeyEvent* event)
 }
 } // namespace
 
+void CommandButton::setHeld(bool held)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::ButtonText, held ? palette().color(QPalette::Highlight) : QPalette().color(QPalette::ButtonText));
+    setPalette(p);
+}
+
 void CommandButton::keyPressEvent(QKeyEvent* event)
 {
-    if (pressesButton(event))
+    if (pressesButton(event)) {
+        keyHeld_ = true;
+        updateLook();
+        setHeld(true);
         event->accept();
-    else
+    } else {
         QPushButton::keyPressEvent(event);
+    }
 }
 
 void CommandButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (pressesButton(event))
+    setHeld(false);
+    if (pressesButton(event)) {
+        keyHeld_ = false;
+        updateLook();
         event->accept();
-    else
+    } else {
         QPushButton::keyReleaseEvent(event);
+    }
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setHeld(true);
+    QPushButton::mousePressEvent(event);
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setHeld(false);
+    QPushButton::mouseReleaseEvent(event);
 }
 
 void CommandButton::focusInEvent(QFocusEvent* event)
@@ -91,8 +122,8 @@ void CommandButton::leaveEvent(QEvent* event)
 void CommandButton::updateLook()
 {
     QFont f = font();
-    f.setBold(hovered_ || hasFocus());
+    f.setBold(hovered_ || keyHeld_ || hasFocus());
     setFont(f);
 }
 
-} // namespace shell
+} // namespace ui

@@ -1,10 +1,13 @@
 #pragma once
-// Small widgets the shell's windows share.
+// Small widgets and window helpers that every window of the program shares.
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace shell {
+namespace ui {
+
+// Screen size of a length in twips (15 twips to a pixel): the design sizes of the windows.
+int twipsToPixels(int twips);
 
 // A modal dialog with a fixed border, a title and a close box, without minimise and maximise.
 void makeFixedDialog(QDialog* dialog);
@@ -23,9 +26,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// A command button of the program's editor windows: its text turns bold while it has the focus
-// or the pointer, and only a release of the left mouse button inside it acts (clicked); Enter
-// and Space change nothing.
+// A command button of the program's windows. Only a release of the left mouse button inside it
+// acts (clicked); Enter and Space change only its look. Its text turns bold while it has the
+// focus or the pointer, and takes the active title bar's colour while it is held down by the
+// left mouse button, Space or Enter.
 class CommandButton : public QPushButton {
     Q_OBJECT
 public:
@@ -34,6 +38,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -41,7 +47,9 @@ protected:
 
 private:
     void updateLook();
+    void setHeld(bool held);
     bool hovered_ = false;
+    bool keyHeld_ = false;
 };
 
-} // namespace shell
+} // namespace ui

@@ -1,0 +1,221 @@
+#include "core/attendance/RuleLookup.h"
+
+#include "core/Database.h"
+#include "core/Logs.h"
+#include "core/State.h"
+#include "core/TimeText.h"
+#include "core/db/Dialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace core::attendance {
+
+namespace {
+
+const QString kStandardWorkType = QStringLiteral("1교대");
+
+const QString kRuleColumns = QStringLiteral(
+    "ID, 근무형식, 평일구분, 근태시작, 근태종료, 출근시각, 퇴근시각, 야근1시작, 야근2시작, 야근1시간_확장, "
+    "야근2시간_확장, 출근중복, 퇴근중복, 조출시작, 조출시간, 점심시간");
+
+bool isSaturday(const QString& day) { return dateOf(day).dayOfWeek() == Qt::Saturday; }
+
+} // namespace
+
+// One statement, prepared at its first use.
+struct RuleLookup::Statement {
+    QSqlQuery query;
+    QString sql;
+    bool prepared = false;
+};
+
+struct RuleLookup::Statements {
+    Statements(const QSqlDatabase& db, const db::Dialect& d)
+    {
+        const QString one = d.limit(1);
+        auto make = [&](Statement& s, const QString& sql) {
+            s.query = QSqlQuery(db);
+            s.query.setForwardOnly(true);
+            s.sql = sql + one;
+        };
+        make(roster, QStringLiteral("SELECT 근무형식 FROM 근무편성 WHERE 카드번호 = ? AND 근무시작일자 <= ? "
+                                    "AND 근무종료일자 >= ? ORDER BY ID"));
+        make(rule, QStringLiteral("SELECT %1 FROM 전체근무시간 WHERE 근무형식 = ? AND 평일구분 = ? ORDER BY ID").arg(kRuleColumns));
+        make(anyRule, QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kRuleColumns));
+        make(user, QStringLiteral("SELECT 자유출퇴근 FROM 사용자관리 WHERE 카드번호 = ? ORDER BY 카드번호"));
+        make(checkIn, QStringLiteral("SELECT 출근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
+        make(checkOut, QStringLiteral("SELECT 퇴근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
+    }
+    Statement roster, rule, anyRule, user, checkIn, checkOut;
+};
+
+RuleLookup::RuleLookup(const QSqlDatabase& db, int rosterCondition, const QString& owner)
+    : db_(db), rosterCondition_(rosterCondition), owner_(owner), s_(std::make_unique<Statements>(db, db::Dialect::of(db)))
+{
+}
+
+RuleLookup::RuleLookup() : RuleLookup(mainConn(), G().gRosterCondition) {}
+
+RuleLookup::~RuleLookup() = default;
+
+// Runs one statement with these values. A statement that cannot be prepared or run is logged
+// and reads as no row.
+bool RuleLookup::run(Statement& s, const char* procedure, const QVariantList& values)
+{
+    error_.clear();
+    QSqlQuery& q = s.query;
+    if (!s.prepared && !(s.prepared = q.prepare(s.sql))) {
+        error_ = q.lastError().text();
+        WriteErrLog(owner_, QString::fromLatin1(procedure), kUnnumberedError, error_);
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec()) {
+        error_ = q.lastError().text();
+        WriteErrLog(owner_, QString::fromLatin1(procedure), kUnnumberedError, error_);
+        return false;
+    }
+    return true;
+}
+
+// The first row of a template query, read whole and released.
+std::optional<WorkRule> RuleLookup::firstRule(Statement& s)
+{
+    QSqlQuery& q = s.query;
+    std::optional<WorkRule> out;
+    if (q.next()) {
+        WorkRule r;
+        r.id = q.value(0).toInt();
+        r.workType = q.value(1).toString();
+        r.dayKind = q.value(2).toInt();
+        r.windowStart = q.value(3).toString();
+        r.windowEnd = q.value(4).toString();
+        r.shiftStart = q.value(5).toString();
+        r.shiftEnd = q.value(6).toString();
+        r.overtime1Start = q.value(7).toString();
+        r.overtime2Start = q.value(8).toString();
+        r.overtime1Cap = q.value(9).toString();
+        r.overtime2Cap = q.value(10).toString();
+        r.checkInRepeat = q.value(11).toInt(); // Null reads 0
+        r.checkOutRepeat = q.value(12).toInt();
+        r.earlyStart = q.value(13).toString();
+        r.earlyCap = q.value(14).toString();
+        r.lunch = q.value(15).toString();
+        out = r;
+    }
+    q.finish();
+    return out;
+}
+
+// The template of a work type: on a Saturday the Saturday template when there is one, else
+// (and on every other day) the weekday template.
+std::optional<WorkRule> RuleLookup::templateOf(const QString& workType, bool saturday, const char* procedure)
+{
+    for (const int kind : {1, 0}) {
+        if (kind == 1 && !saturday)
+            continue;
+        if (!run(s_->rule, procedure, {workType, kind}))
+            return std::nullopt;
+        if (auto r = firstRule(s_->rule))
+            return r;
+    }
+    return std::nullopt;
+}
+
+RuleBinding RuleLookup::LoadWorkRule(const QString& card, const QString& day, const QString& eventDate, bool checkOut,
+                                     const RuleBinding& before)
+{
+    static const char* const procedure = "LoadWorkRule";
+    RuleBinding b;
+    b.checkInRepeat = before.checkInRepeat;
+    b.checkOutRepeat = before.checkOutRepeat;
+    const bool saturday = isSaturday(eventDate);
+
+    std::optional<WorkRule> rule;
+    if (rosterCondition_ == 2) {
+        rule = templateOf(kStandardWorkType, saturday, procedure);
+    } else {
+        auto rosterType = [&](const QString& lastDayFrom) -> std::optional<QString> {
+            if (!run(s_->roster, procedure, {card, day, lastDayFrom}))
+                return std::nullopt;
+            std::optional<QString> type;
+            QSqlQuery& q = s_->roster.query;
+            if (q.next())
+                type = q.value(0).toString(); // as stored, untrimmed
+            q.finish();
+            return type;
+        };
+        std::optional<QString> workType = rosterType(day);
+        const QString previous = dayBefore(day);
+        if (!workType && checkOut && !previous.isEmpty())
+            workType = rosterType(previous);
+        if (workType) {
+            rule = templateOf(*workType, saturday, procedure);
+        } else if (rosterCondition_ == 1) {
+            rule = templateOf(kStandardWorkType, saturday, procedure);
+        } else {
+            b.problem = kNoRoster;
+            return b;
+        }
+    }
+    if (!rule) {
+        b.problem = kNoTemplate;
+        return b;
+    }
+    b.checkInRepeat = rule->checkInRepeat;
+    b.checkOutRepeat = rule->checkOutRepeat;
+    b.rule = rule;
+    b.problem = kNoProblem;
+    return b;
+}
+
+NeighbourRule RuleLookup::neighbourRule(const QString& card, const QString& eventDate, bool checkOut)
+{
+    return [this, card, eventDate, checkOut](const QString& day, const RuleBinding& current) {
+        return LoadWorkRule(card, day, eventDate, checkOut, current);
+    };
+}
+
+std::optional<WorkRule> RuleLookup::LoadDefaultWorkRule(const QString& day)
+{
+    static const char* const procedure = "LoadDefaultWorkRule";
+    if (auto r = templateOf(kStandardWorkType, isSaturday(day), procedure))
+        return r;
+    if (!error_.isEmpty() || !run(s_->anyRule, procedure, {}))
+        return std::nullopt;
+    return firstRule(s_->anyRule);
+}
+
+bool RuleLookup::IsFreeCommuter(const QString& card)
+{
+    if (!run(s_->user, "IsFreeCommuter", {card}))
+        return false;
+    QSqlQuery& q = s_->user.query;
+    const bool free = q.next() && !q.value(0).isNull() && q.value(0).toInt() == 1;
+    q.finish();
+    return free;
+}
+
+QString RuleLookup::storedTime(Statement& s, const char* procedure, const QString& card, const QString& workDay)
+{
+    if (!run(s, procedure, {card, workDay}))
+        return QString();
+    QSqlQuery& q = s.query;
+    const QString t = q.next() ? timeText(q.value(0).toString()) : QString();
+    q.finish();
+    return t;
+}
+
+QString RuleLookup::GetStoredCheckIn(const QString& card, const QString& workDay)
+{
+    return storedTime(s_->checkIn, "GetStoredCheckIn", card, workDay);
+}
+
+QString RuleLookup::GetStoredCheckOut(const QString& card, const QString& workDay)
+{
+    return storedTime(s_->checkOut, "GetStoredCheckOut", card, workDay);
+}
+
+} // namespace core::attendance

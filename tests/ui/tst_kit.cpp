@@ -1,0 +1,478 @@
+// The window kit: date and time boxes, the list grid and its sort, the button array with its
+// rights check, and the list-editor window base with its owner names.
+#include "core/Rights.h"
+#include "core/State.h"
+#include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TestHome.h"
+#include "link/FrameRouter.h"
+#include "ui/ButtonArray.h"
+#include "ui/DateTimeBoxes.h"
+#include "ui/ListEditorWindow.h"
+#include "ui/ListGrid.h"
+#include "ui/Widgets.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using ui::ButtonArray;
+using ui::ListGrid;
+
+namespace {
+
+const QString kAdminRefusal = QStringLiteral("단말기관리 작업을 할 수 없습니다. 관리자에게 문의하시기 바랍니다.");
+
+// A list-editor window that records what the base hands it.
+class Editor : public ui::ListEditorWindow {
+public:
+    Editor()
+    {
+        list()->setColumns({{QStringLiteral("코드"), 1000}, {QStringLiteral("이름"), 2000, Qt::AlignLeft}});
+        for (int i : {0, 2, 3, 4, 5})
+            buttons()->add(i, QStringLiteral("버튼%1").arg(i));
+    }
+    QList<int> ran;
+    QList<int> rows;
+
+protected:
+    void runButton(int index) override { ran.append(index); }
+    void rowToFields(int row) override { rows.append(row); }
+};
+
+// Grid rows of one column of values plus the row's first place ("0", "1", ...) as its mark.
+QList<QStringList> markedRows(const QStringList& values)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < values.size(); ++i)
+        rows.append({values[i], QString::number(i)});
+    return rows;
+}
+
+QStringList marks(const ListGrid& grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out.append(grid.cell(r, 1));
+    return out;
+}
+
+} // namespace
+
+class TstKit : public QObject {
+    Q_OBJECT
+private slots:
+    // --- Date and time boxes ---------------------------------------------------------------------
+
+    void boxValues_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("date") << true << "2024-01-05" << "2024-01-05";
+        QTest::newRow("date with blanks") << true << " 2024-01-05 " << "2024-01-05";
+        QTest::newRow("leap day") << true << "2024-02-29" << "2024-02-29";
+        QTest::newRow("impossible date") << true << "2023-02-29" << " ";
+        QTest::newRow("month 13") << true << "2024-13-01" << " ";
+        QTest::newRow("other form") << true << "05.01.2024" << " ";
+        QTest::newRow("blank date") << true << " " << " ";
+        QTest::newRow("empty date") << true << "" << " ";
+        QTest::newRow("time") << false << "08:30:00" << "08:30:00";
+        QTest::newRow("midnight") << false << "00:00:00" << "00:00:00";
+        QTest::newRow("hour 24") << false << "24:00:00" << " ";
+        QTest::newRow("hours and minutes") << false << "08:30" << "08:30:00";
+        QTest::newRow("one-digit hour") << false << "8:30:00" << " ";
+        QTest::newRow("blank time") << false << " " << " ";
+    }
+    void boxValues()
+    {
+        QFETCH(bool, date);
+        QFETCH(QString, given);
+        QFETCH(QString, value);
+        ui::DateBox dateBox;
+        ui::TimeBox timeBox;
+        ui::ValueBox& box = date ? static_cast<ui::ValueBox&>(dateBox) : timeBox;
+        box.setValue(date ? "2000-01-01" : "12:00:00");
+        box.setValue(given);
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.hasValue(), value != " ");
+        if (date)
+            QCOMPARE(dateBox.date().isValid(), value != " ");
+        else
+            QCOMPARE(timeBox.time().isValid(), value != " ");
+    }
+
+    void boxesTakeTypedDigitsAndForgetIncompleteEntries()
+    {
+        QWidget window;
+        auto* dateBox = new ui::DateBox(&window);
+        auto* timeBox = new ui::TimeBox(&window);
+        auto* other = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        dateBox->setFocus();
+        dateBox->selectAll();
+        QTest::keyClicks(dateBox, "20240105");
+        QCOMPARE(dateBox->value(), QString("2024-01-05"));
+        QCOMPARE(dateBox->date(), QDate(2024, 1, 5));
+        dateBox->selectAll();
+        QTest::keyClick(dateBox, Qt::Key_Delete);
+        QCOMPARE(dateBox->value(), QString(" "));
+
+        timeBox->setFocus();
+        timeBox->selectAll();
+        QTest::keyClicks(timeBox, "0830");
+        QCOMPARE(timeBox->value(), QString(" ")); // seconds missing
+        QSignalSpy edited(timeBox, &ui::ValueBox::valueEdited);
+        other->setFocus();
+        QTRY_COMPARE(edited.size(), 1);
+        QCOMPARE(timeBox->value(), QString(" "));
+        QCOMPARE(timeBox->text(), QString("::")); // the incomplete entry is gone
+
+        timeBox->setTime(QTime(17, 5, 9));
+        QCOMPARE(timeBox->value(), QString("17:05:09"));
+        timeBox->setTime(QTime());
+        QCOMPARE(timeBox->value(), QString(" "));
+    }
+
+    // --- SortFilledRows --------------------------------------------------------------------------
+
+    void sortFilledRows_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("expected"); // marks in their new order
+
+        const QStringList trailing{"b", "a", "c", "", ""};
+        QTest::newRow("ascending, trailing blanks stay last") << trailing << int(Qt::AscendingOrder) << 0 << 0
+                                                              << QStringList{"1", "0", "2", "3", "4"};
+        QTest::newRow("descending, trailing blanks stay last") << trailing << int(Qt::DescendingOrder) << 0 << 3
+                                                               << QStringList{"2", "0", "1", "3", "4"};
+        QTest::newRow("a blank among filled rows sorts with them")
+            << QStringList{"b", "", "a", " "} << int(Qt::AscendingOrder) << 0 << 2 << QStringList{"1", "2", "0", "3"};
+        QTest::newRow("numbers by value") << QStringList{"10", "9", "100", ""} << int(Qt::AscendingOrder) << 0 << 1
+                                          << QStringList{"1", "0", "2", "3"};
+        QTest::newRow("letter case ignored, equal rows keep their order")
+            << QStringList{"b", "A", "a", "B"} << int(Qt::AscendingOrder) << 0 << 3 << QStringList{"1", "2", "0", "3"};
+        QTest::newRow("Korean names") << QStringList{"홍길동", "김철수", "", "이영희"} << int(Qt::AscendingOrder) << 0 << 0
+                                      << QStringList{"2", "1", "3", "0"};
+        QTest::newRow("at the row limit the filled rows sort")
+            << QStringList{"b", "", "a", ""} << int(Qt::AscendingOrder) << 4 << 0 << QStringList{"1", "2", "0", "3"};
+        QTest::newRow("above the row limit the whole list sorts")
+            << QStringList{"b", "", "a", ""} << int(Qt::AscendingOrder) << 3 << 0 << QStringList{"1", "3", "2", "0"};
+        QTest::newRow("all blank: nothing moves")
+            << QStringList{"", " ", ""} << int(Qt::DescendingOrder) << 0 << 1 << QStringList{"0", "1", "2"};
+    }
+    void sortFilledRows()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, order);
+        QFETCH(int, limit);
+        QFETCH(int, selected);
+        QFETCH(QStringList, expected);
+        ListGrid grid;
+        grid.setColumns({{"값"}, {"표시"}});
+        grid.setRows(markedRows(values));
+        grid.setSortRowLimit(limit);
+        grid.setCurrentRow(selected);
+        QSignalSpy changed(&grid, &ListGrid::currentRowChanged);
+
+        ui::SortFilledRows(&grid, 0, Qt::SortOrder(order));
+        QCOMPARE(marks(grid), expected);
+        // The selected record stays selected wherever it went; it is no change of the row.
+        QCOMPARE(grid.cell(grid.currentRow(), 1), QString::number(selected));
+        QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid.selectionModel()->selectedRows().first().row(), grid.currentRow());
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void headerClicksSortAscendingThenDescending()
+    {
+        ListGrid grid;
+        grid.setColumns({{"값"}, {"표시"}});
+        grid.setRows(markedRows({"b", "a", "", "c", ""}));
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy sorted(&grid, &ListGrid::sorted);
+        QHeaderView* header = grid.horizontalHeader();
+        const QPoint onFirst(header->sectionPosition(0) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+        QCOMPARE(marks(grid), (QStringList{"2", "1", "0", "3", "4"}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+        QCOMPARE(marks(grid), (QStringList{"3", "0", "1", "2", "4"}));
+        QCOMPARE(sorted.size(), 2);
+        QCOMPARE(sorted.last().at(1).value<Qt::SortOrder>(), Qt::DescendingOrder);
+
+        grid.setHeaderSorting(false);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFirst);
+        QCOMPARE(sorted.size(), 2);
+    }
+
+    // --- List grid -------------------------------------------------------------------------------
+
+    void gridHoldsManyQueryRowsWithoutWidgets()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "kitgrid");
+        db.setDatabaseName(":memory:");
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("Create Table 목록 (번호 Integer, 이름 Text, 메모 Text)"));
+            QVERIFY(db.transaction());
+            QVERIFY(q.prepare("Insert Into 목록 (번호, 이름, 메모) Values (?, ?, ?)"));
+            constexpr int rows = 100000;
+            QVariantList numbers, names, notes;
+            for (int i = 0; i < rows; ++i) {
+                numbers << i;
+                names << QStringLiteral("사용자%1").arg(rows - i, 6, 10, QLatin1Char('0'));
+                notes << (i % 2 ? QVariant(QStringLiteral("메모")) : QVariant());
+            }
+            q.addBindValue(numbers);
+            q.addBindValue(names);
+            q.addBindValue(notes);
+            QVERIFY(q.execBatch());
+            QVERIFY(db.commit());
+        }
+        {
+            ListGrid grid;
+            // Columns bound by field name, in another order than the query's.
+            grid.setColumns({{"이름", 2000, Qt::AlignLeft, false, "이름"},
+                             {"번호", 1000, Qt::AlignHCenter, false, "번호"},
+                             {"메모", 1000, Qt::AlignHCenter, true, "메모"}});
+            grid.setSortRowLimit(4096);
+            grid.resize(600, 400);
+            grid.show();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            QVERIFY(q.exec("Select 번호, 메모, 이름 From 목록 Order By 번호"));
+            QVERIFY(grid.load(q));
+            QCOMPARE(grid.rowCount(), 100000);
+            QCOMPARE(grid.cell(0, 0), QString("사용자100000"));
+            QCOMPARE(grid.cell(99999, 1), QString("99999"));
+            QCOMPARE(grid.cell(0, 2), QString()); // Null reads as empty
+            QVERIFY(grid.isColumnHidden(2));
+            // A model/view grid: no widget per row.
+            QVERIFY(grid.findChildren<QWidget*>().size() < 40);
+            QVERIFY(!(grid.gridModel()->flags(grid.gridModel()->index(0, 0)) & Qt::ItemIsEditable));
+
+            QSignalSpy changed(&grid, &ListGrid::currentRowChanged);
+            grid.setCurrentRow(99999);
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(changed.first().first().toInt(), 99999);
+            // Above the row limit the header sorts the whole list.
+            grid.sortByHeader(0, Qt::AscendingOrder);
+            QCOMPARE(grid.cell(0, 0), QString("사용자000001"));
+            QCOMPARE(grid.cell(99999, 0), QString("사용자100000"));
+            QCOMPARE(grid.cell(grid.currentRow(), 1), QString("99999"));
+            QCOMPARE(grid.currentRow(), 0);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("kitgrid");
+    }
+
+    void gridEditsOnlyColumnsThatAskForIt()
+    {
+        ListGrid grid;
+        grid.setColumns({{"코드"}, {"이름", 1500, Qt::AlignLeft, false, QString(), true}});
+        grid.appendRow({"001", "사무직", "extra cell is dropped"});
+        QCOMPARE(grid.gridModel()->row(0), (QStringList{"001", "사무직"}));
+        QAbstractItemModel* m = grid.model();
+        QVERIFY(!m->setData(m->index(0, 0), "999"));
+        QVERIFY(m->setData(m->index(0, 1), "생산직"));
+        QCOMPARE(grid.cell(0, 0), QString("001"));
+        QCOMPARE(grid.cell(0, 1), QString("생산직"));
+        QCOMPARE(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void removingARowMakesTheNextCurrent_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("current"); // -1: none
+        QTest::addColumn<QString>("mark"); // of the new current row
+        QTest::newRow("a middle row: the next takes its place") << 3 << 1 << 1 << "2";
+        QTest::newRow("the last row: the new last row") << 3 << 2 << 1 << "1";
+        QTest::newRow("the only row: no row") << 1 << 0 << -1 << "";
+    }
+    void removingARowMakesTheNextCurrent()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, removed);
+        QFETCH(int, current);
+        QFETCH(QString, mark);
+        ListGrid grid;
+        grid.setColumns({{"값"}, {"표시"}});
+        grid.setRows(markedRows(QStringList(rows, "x")));
+        grid.setCurrentRow(removed);
+        QSignalSpy changed(&grid, &ListGrid::currentRowChanged);
+        grid.removeRow(removed);
+        QCOMPARE(grid.currentRow(), current);
+        QCOMPARE(grid.cell(current, 1), mark);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toInt(), current);
+    }
+
+    // --- Button array and rights -----------------------------------------------------------------
+
+    void buttonRights_data()
+    {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("ownText");
+        QTest::addColumn<QString>("refusal"); // empty: the action runs
+        const QString standard = core::kRightsText;
+        QTest::newRow("user 1, ordinary action") << "1" << int(ButtonArray::Right::Work) << "" << "";
+        QTest::newRow("user 2, ordinary action") << "2" << int(ButtonArray::Right::Work) << "" << standard;
+        QTest::newRow("nobody, ordinary action") << "" << int(ButtonArray::Right::Work) << "" << standard;
+        QTest::newRow("user 2, close") << "2" << int(ButtonArray::Right::Anyone) << "" << "";
+        QTest::newRow("administrator, administrator's action")
+            << "0" << int(ButtonArray::Right::Admin) << kAdminRefusal << "";
+        QTest::newRow("user 1, administrator's action, the window's own text")
+            << "1" << int(ButtonArray::Right::Admin) << kAdminRefusal << kAdminRefusal;
+        QTest::newRow("user 1, administrator's action, standard text")
+            << "1" << int(ButtonArray::Right::Admin) << "" << standard;
+    }
+    void buttonRights()
+    {
+        QFETCH(QString, grade);
+        QFETCH(int, right);
+        QFETCH(QString, ownText);
+        QFETCH(QString, refusal);
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = grade;
+        fixtures::ScriptedPrompt prompt;
+        QWidget window;
+        ButtonArray buttons("SScmdButton", &window);
+        buttons.add(2, "저장");
+        buttons.add(5, "닫기");
+        buttons.setRights(ButtonArray::Right::Work);
+        buttons.setRight(2, ButtonArray::Right(right), ownText);
+        QSignalSpy released(&buttons, &ButtonArray::released);
+        window.show();
+        QTest::mouseClick(buttons.button(2), Qt::LeftButton);
+        if (refusal.isEmpty()) {
+            QVERIFY(prompt.asked.isEmpty());
+            QCOMPARE(released.size(), 1);
+            QCOMPARE(released.first().first().toInt(), 2);
+        } else {
+            QCOMPARE(prompt.asked.size(), 1);
+            QCOMPARE(prompt.lastText(), refusal);
+            QCOMPARE(prompt.lastTitle(), QString("권한제한"));
+            QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+            QCOMPARE(released.size(), 0);
+        }
+    }
+
+    void requireRightShowsTheWindowsOwnText()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "1";
+        fixtures::ScriptedPrompt prompt;
+        QVERIFY(!core::requireRight(core::Need::Admin, kAdminRefusal));
+        QCOMPARE(prompt.lastText(), kAdminRefusal);
+        QCOMPARE(prompt.lastTitle(), QString("권한제한"));
+        QVERIFY(core::requireRight(core::Need::Work, kAdminRefusal));
+        QCOMPARE(prompt.asked.size(), 1);
+    }
+
+    void onlyALeftReleaseInsideActs()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "0";
+        QWidget window;
+        ButtonArray buttons("SScmdButton", &window);
+        ui::CommandButton* b = buttons.add(3, "엑셀");
+        b->resize(80, 40);
+        QCOMPARE(b->objectName(), QString("SScmdButton(3)"));
+        QCOMPARE(buttons.button(1), nullptr);
+        QSignalSpy released(&buttons, &ButtonArray::released);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(120, 10)); // released outside
+        QTest::mouseClick(b, Qt::RightButton);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(b, Qt::Key_Enter);
+        QCOMPARE(released.size(), 0);
+        QVERIFY(b->font().bold()); // focused: only the look changes
+
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(79, 39));
+        QCOMPARE(released.size(), 1);
+        QCOMPARE(released.first().first().toInt(), 3);
+    }
+
+    // --- List-editor window base -----------------------------------------------------------------
+
+    void editorWindowBase()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "2";
+        fixtures::ScriptedPrompt prompt;
+        Editor w;
+        QCOMPARE(w.list()->objectName(), QString("VSFGData"));
+        QCOMPARE(w.buttons()->indexes(), (QList<int>{0, 2, 3, 4, 5}));
+        w.show();
+        // A looking user: every button refused but close.
+        for (int i : {0, 2, 3, 4})
+            QTest::mouseClick(w.buttons()->button(i), Qt::LeftButton);
+        QCOMPARE(prompt.asked.size(), 4);
+        QTest::mouseClick(w.buttons()->button(ui::ListEditorWindow::Close), Qt::LeftButton);
+        QCOMPARE(w.ran, QList<int>{5});
+        core::G().gOperatorGrade = "1";
+        QTest::mouseClick(w.buttons()->button(2), Qt::LeftButton);
+        QCOMPARE(w.ran, (QList<int>{5, 2}));
+
+        // The editor follows the current row.
+        w.list()->appendRow({"001", "사무직"});
+        w.list()->appendRow({"002", "생산직"});
+        w.list()->setCurrentRow(0);
+        w.list()->setCurrentRow(1);
+        w.list()->removeRow(1);
+        w.list()->removeRow(0);
+        QCOMPARE(w.rows, (QList<int>{0, 1, 0, -1}));
+    }
+
+    void twoWindowsOfOneClassClaimApart()
+    {
+        fixtures::TestHome home;
+        links::FrameRouter router;
+        auto first = std::make_unique<Editor>();
+        first->setObjectName("frmTest");
+        Editor second;
+        second.setObjectName("frmTest");
+        const QString one = first->ownerName();
+        const QString two = second.ownerName();
+        QCOMPARE(one, QString("frmTest"));
+        QCOMPARE(two, QString("frmTest [2]"));
+        QCOMPARE(first->ownerName(), one); // the same name for the same window
+        QCOMPARE(second.ownerName("frm사용자등록2등록환경"), QString("frm사용자등록2등록환경"));
+
+        QVERIFY(router.claim(one, "T0001"));
+        QVERIFY(!router.claim(two, "T0001")); // the other window's terminal
+        QVERIFY(router.claim(two, "T0002"));
+        router.release(one);
+        QCOMPARE(router.ownerOf("T0001"), QString());
+        QCOMPARE(router.ownerOf("T0002"), two);
+
+        // A window closed frees its name; the other keeps its own.
+        first.reset();
+        Editor third;
+        third.setObjectName("frmTest");
+        QCOMPARE(third.ownerName(), QString("frmTest"));
+        QCOMPARE(second.ownerName(), two);
+        router.reset();
+        core::G().gCurrentTask.clear();
+    }
+};
+
+QTEST_MAIN(TstKit)
+#include "tst_kit.moc"
