@@ -97,6 +97,7 @@ private slots:
         auto& job = c.open();
         job.cmdConnect();
         QCOMPARE(job.link().path(), links::JobLink::Path::OwnSerial);
+        QCOMPARE(job.link().settings().baud, 38400);
         QCOMPARE(c.view.barSteps, 30);
         QCOMPARE(job.link().tmrConnCheck.interval(), 3000);
         QVERIFY(job.tmrConnChk.isActive());
@@ -167,6 +168,26 @@ private slots:
         QVERIFY(!c.view.barShown);
     }
 
+    // A serial reply with a bad CRC is dropped whole: the next reply is read as it comes.
+    void aBadSerialFrameIsDroppedWhole()
+    {
+        JobCase c;
+        OwnTerminal t(termsim::Family::Ascii, 30);
+        if (!t.onPty())
+            QSKIP("socat is needed for a pseudo-terminal pair");
+        c.addTerminal(kT1, 0, 0, "", 0, 1, 7);
+        termsim::Faults good, bad;
+        bad.corruptCrc = true;
+        t.sim.terminal().scriptFaults(good); // NET_ON
+        t.sim.terminal().scriptFaults(bad);  // the count after it
+        auto& job = c.open();
+        job.cmdConnect();
+        job.tmrConnChk_Timer();
+        QVERIFY(waitFor([&] { return c.view.status() == "CRC Error"; }));
+        job.cmdCount();
+        QVERIFY(waitFor([&] { return c.view.status() == "선택된 단말기내 30개의 자료가 존재합니다."; }));
+    }
+
     void theDeviceNumberIsChecked()
     {
         JobCase c;
@@ -210,6 +231,9 @@ private slots:
         QCOMPARE(c.view.status(), events::kReadDoneText);
         QCOMPARE(t.received("EVT_RD").size(), 3);
         QCOMPARE(eventCount(), 25);
+        const QStringList lines = textCopyLines(job);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith("0001[") && lines[2].startsWith("0003[") && lines[2].endsWith("]"));
         QCOMPARE(eventRows().value(0), QString("2023-05-01|08:00:00|T0001|01| |10000000|미확인 사용자"));
     }
 

@@ -112,6 +112,27 @@ private slots:
         QVERIFY(t.received().isEmpty());
     }
 
+    // A preset KX1 whose link is down: the read's time-out tells, and the strip does not stay
+    // at "신호정보 읽기중...".
+    void aPresetReadWhoseLinkIsDownTimesOut()
+    {
+        JobCase c;
+        c.addTerminal(kT1, 3, 1, "127.0.0.1", linktest::freePort(), 1);
+        c.set->FindTermKX1_Socket();
+        core::G().gEditionName = "QELM";
+        core::G().gEventTermCode = kT1;
+        c.open();
+        QVERIFY(c.opening.strip);
+        c.job->automaticStart();
+        QVERIFY(c.job->st.EventReadIng);
+        QVERIFY(c.job->link().tmrConnCheck.isActive());
+        QVERIFY(c.view.barShown);
+        c.job->tmrConnCheck_Timer();
+        QCOMPARE(c.prompt.lastTitle(), QString("연결실패"));
+        QCOMPARE(c.view.status(), events::kConnectFailedText);
+        QVERIFY(links::router().ownerOf(kT1).isEmpty());
+    }
+
     // --- Connecting ---------------------------------------------------------------------------
 
     void connectCountsOnTheSharedLink()
@@ -136,6 +157,23 @@ private slots:
         c.job->Unload();
         QVERIFY(links::router().ownerOf(kT1).isEmpty());
         QVERIFY(core::G().gCurrentTask.isEmpty());
+    }
+
+    // The window's close ends its own claim and no other window's.
+    void theCloseReleasesOnlyItsOwnClaim()
+    {
+        ByteTerminal t(10);
+        JobCase c;
+        QVERIFY(c.sharedKx1(kT1, t));
+        c.addTerminal("T0002", 3, 0, "", 0, 1, 7);
+        linktest::ReceiverRecorder other;
+        links::router().registerReceiver("frm사용자등록2등록환경", &other);
+        QVERIFY(links::router().claim("frm사용자등록2등록환경", "T0002"));
+        c.open();
+        QVERIFY(c.connect());
+        c.job->Unload();
+        QVERIFY(links::router().ownerOf(kT1).isEmpty());
+        QCOMPARE(links::router().ownerOf("T0002"), QString("frm사용자등록2등록환경"));
     }
 
     void actionsNeedAConnection_data()
@@ -337,6 +375,37 @@ private slots:
             QCOMPARE(t.pagesAsked().size(), 51); // 980, then 0 .. 980
             QCOMPARE(t.pagesAsked().value(1), 0);
         }
+    }
+
+    // No transaction is open while the resume question waits for the operator: the terminal
+    // links store pushed punches on the same connection meanwhile.
+    void noTransactionIsOpenDuringTheResumeQuestion()
+    {
+        ByteTerminal t(200);
+        JobCase c;
+        QVERIFY(c.sharedKx1(kT1, t));
+        c.open();
+        QVERIFY(c.connect());
+        QVERIFY(c.read());
+        struct Probe : core::Prompt {
+            bool freeToBegin = false;
+            int asked = 0;
+            core::PromptAnswer ask(const core::PromptRequest&) override
+            {
+                ++asked;
+                QSqlDatabase db = core::mainConn();
+                freeToBegin = db.transaction();
+                if (freeToBegin)
+                    db.rollback();
+                return core::PromptAnswer::Yes;
+            }
+        } probe;
+        core::setPrompt(&probe);
+        const bool ended = c.read();
+        core::setPrompt(&c.prompt);
+        QVERIFY(ended);
+        QCOMPARE(probe.asked, 1);
+        QVERIFY(probe.freeToBegin);
     }
 
     // Every page lost: the first request and five re-requests, then the read gives up.

@@ -4,6 +4,7 @@
 #include "EventFixture.h"
 
 #include "events/EventStore.h"
+#include "events/ResumePoint.h"
 #include "link/proto/EventFrames.h"
 
 using eventtest::eventCount;
@@ -149,6 +150,24 @@ private slots:
         store.User_EventDataProc("T0001", asciiPage({record(0x0000ABCE)}));
         QCOMPARE(eventRows(), (QStringList{"2023-05-17|08:30:00|T0001|01| |0000ABCD|O'Brien",
                                            "2023-05-17|08:30:00|T0001|01| |0000ABCE|미확인 사용자"}));
+    }
+
+    // The resume point: read only below the terminal's count, saved with its row made when
+    // missing, values bound (an apostrophe stores).
+    void theResumePointIsKeptPerTerminal()
+    {
+        LinkCase c;
+        const QString code = "O'B1";
+        QCOMPARE(events::ReadEventResumePoint(code, 100).index, 0);
+        QVERIFY(events::SaveEventResumePoint(code, 80, "42'01"));
+        QVERIFY(events::SaveEventResumePoint(code, 80, "4201"));
+        QCOMPARE(linktest::LinkCase::count("SELECT COUNT(*) FROM 단말기검사"), 1);
+        const auto r = events::ReadEventResumePoint(code, 100);
+        QCOMPARE(r.index, 80);
+        QCOMPARE(r.frame, QString("4201"));
+        QCOMPARE(events::ReadEventResumePoint(code, 80).index, 0); // the memory holds no more than that
+        QVERIFY(events::ResetEventResumePoint(code));
+        QCOMPARE(eventtest::rows("SELECT EndEventNO, EndEvent FROM 단말기검사"), QStringList{"0| "});
     }
 
     // A record the database refuses is logged and skipped; the rest of the batch is stored.
