@@ -87,6 +87,15 @@ struct JobCase : linktest::LinkCase {
         return waitFor([&] { return job->st.ConnectOK; });
     }
 
+    // T0001 on a shared link to t, the window open and connected.
+    bool connectedKx1(ByteTerminal& t)
+    {
+        if (!sharedKx1(QStringLiteral("T0001"), t))
+            return false;
+        open();
+        return connect();
+    }
+
     // Ends when the read has come to an end (done, nothing to read, given up, not erased).
     bool finished(int ms = 20000)
     {

@@ -65,6 +65,21 @@ struct OwnTerminal {
     QSignalSpy requests;
 };
 
+// T0001, a terminal of ASCII kind `kind` listening on the loopback, connected: NET_ON on the
+// connect timer's tick, NET_ONOK back.
+bool connectedOnTcp(JobCase& c, OwnTerminal& t, int kind)
+{
+    if (!t.sim.listen(QHostAddress::LocalHost, 0))
+        return false;
+    c.addTerminal(kT1, kind, 1, "127.0.0.1", t.sim.listenPort(), 1);
+    auto& job = c.open();
+    job.cmdConnect();
+    if (!waitFor([&] { return job.link().isUp(); }))
+        return false;
+    job.tmrConnChk_Timer();
+    return waitFor([&] { return job.st.ConnectOK; });
+}
+
 // Lines of the event text copy in the program folder.
 QStringList textCopyLines(const events::EventJob& job)
 {
@@ -192,13 +207,7 @@ private slots:
     {
         JobCase c;
         OwnTerminal t(termsim::Family::Ascii, 3, 3);
-        QVERIFY(t.sim.listen(QHostAddress::LocalHost, 0));
-        c.addTerminal(kT1, 1, 1, "127.0.0.1", t.sim.listenPort(), 1);
-        auto& job = c.open();
-        job.cmdConnect();
-        QVERIFY(waitFor([&] { return job.link().isUp(); }));
-        job.tmrConnChk_Timer();
-        QVERIFY(waitFor([&] { return job.st.ConnectOK; }));
+        QVERIFY(connectedOnTcp(c, t, 1));
         QVERIFY(c.view.statuses.contains("기기번호를 정확히 설정하시기 바랍니다. 기기번호 = 3"));
         // The count is still asked.
         QVERIFY(waitFor([&] { return !t.received("EVT_CT").isEmpty(); }));
@@ -218,15 +227,11 @@ private slots:
         OwnTerminal t(termsim::Family::Ascii, 25);
         t.sim.terminal().faults().pieceSize = std::size_t(pieces);
         t.sim.terminal().faults().pieceGapMs = 0;
-        QVERIFY(t.sim.listen(QHostAddress::LocalHost, 0));
-        c.addTerminal(kT1, 2, 1, "127.0.0.1", t.sim.listenPort(), 1);
-        auto& job = c.open();
-        job.cmdConnect();
+        QVERIFY(connectedOnTcp(c, t, 2));
+        auto& job = *c.job;
         QCOMPARE(job.link().path(), links::JobLink::Path::OwnClient);
+        QCOMPARE(c.view.barSteps, 50);
         QCOMPARE(job.link().tmrConnCheck.interval(), 5000);
-        QVERIFY(waitFor([&] { return job.link().isUp(); }));
-        job.tmrConnChk_Timer();
-        QVERIFY(waitFor([&] { return job.st.ConnectOK; }));
         QVERIFY(c.read());
         QCOMPARE(c.view.status(), events::kReadDoneText);
         QCOMPARE(t.received("EVT_RD").size(), 3);
@@ -242,14 +247,9 @@ private slots:
     {
         JobCase c;
         OwnTerminal t(termsim::Family::Ascii, 12);
-        QVERIFY(t.sim.listen(QHostAddress::LocalHost, 0));
-        c.addTerminal(kT1, 0, 1, "127.0.0.1", t.sim.listenPort(), 1);
         core::G().gDeleteAfterRead = 1;
-        auto& job = c.open();
-        job.cmdConnect();
-        QVERIFY(waitFor([&] { return job.link().isUp(); }));
-        job.tmrConnChk_Timer();
-        QVERIFY(waitFor([&] { return job.st.ConnectOK; }));
+        QVERIFY(connectedOnTcp(c, t, 0));
+        auto& job = *c.job;
         QVERIFY(c.read());
         QVERIFY(job.tmrFormat.isActive());
         job.tmrFormat_Timer();

@@ -139,9 +139,7 @@ private slots:
     {
         ByteTerminal t(1234);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         QVERIFY(!c.view.barShown);
         QVERIFY(!c.job->link().tmrConnCheck.isActive());
         QCOMPARE(c.view.status(), QString("선택된 단말기내 1,234개의 자료가 존재합니다."));
@@ -218,9 +216,7 @@ private slots:
     {
         ByteTerminal t(10);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         t.requests.clear();
         c.prompt.answer(core::PromptAnswer::No);
         c.job->cmdErase();
@@ -287,9 +283,7 @@ private slots:
         QFETCH(int, endIndex);
         ByteTerminal t{std::size_t(events)};
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         QVERIFY(c.read());
         QCOMPARE(c.view.status(), events::kReadDoneText);
         QCOMPARE(eventCount(), events);
@@ -320,9 +314,7 @@ private slots:
     {
         ByteTerminal t(0);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         QVERIFY(c.read());
         QCOMPARE(c.view.status(), events::kNoEventsText);
         QVERIFY(t.received(proto::cmd::kEventReadPage).isEmpty());
@@ -341,9 +333,7 @@ private slots:
         QFETCH(int, answer);
         ByteTerminal t(1000);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         QVERIFY(c.read());
         QCOMPARE(eventCount(), 1000);
         t.requests.clear();
@@ -383,9 +373,7 @@ private slots:
     {
         ByteTerminal t(200);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         QVERIFY(c.read());
         struct Probe : core::Prompt {
             bool freeToBegin = false;
@@ -413,9 +401,7 @@ private slots:
     {
         ByteTerminal t(100);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         // The count is answered, every page after it is lost.
         termsim::Faults answered;
         t.sim.terminal().scriptFaults(answered);
@@ -443,9 +429,7 @@ private slots:
     {
         ByteTerminal t(100);
         JobCase c;
-        QVERIFY(c.sharedKx1(kT1, t));
-        c.open();
-        QVERIFY(c.connect());
+        QVERIFY(c.connectedKx1(t));
         termsim::Faults answered;
         t.sim.terminal().scriptFaults(answered);
         t.sim.terminal().faults().corruptCrc = true;
