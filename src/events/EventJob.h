@@ -23,7 +23,6 @@
 #include <QObject>
 #include <QTimer>
 
-
 namespace events {
 
 inline const QString kEventOwner = QStringLiteral("frmEvent");
@@ -68,7 +67,7 @@ struct TermRow {
     QString linkText; // 통신방식
 };
 
-// The window's state, by the names the window's description uses.
+// The window's state, under the names the system gives it.
 struct EventJobState {
     int PageRcvCount = 0;
     bool PageMode = false;
