@@ -1,8 +1,10 @@
 // The event log's insert path (duplicate test, then insert) as the terminal links use it: one
 // event at a time, each its own commit, into a table already holding 10 k and then 1 M rows.
 // Prints the rate at each size and the ratios against a plain prepared insert into the same
-// table measured in the same run. Targets: rate at 1 M >= 0.7 x rate at 10 k, and >= 0.5 x the
-// plain insert at 1 M.
+// table measured in the same run, one commit each (the baseline of the targets). Beside it, for
+// comparison only, the same kind of rows inserted by one prepared statement in one transaction
+// through the same index: what a bulk load costs, against which every per-event commit is slow.
+// Targets: rate at 1 M >= 0.7 x rate at 10 k, and >= 0.5 x the plain insert at 1 M.
 #include "core/Database.h"
 #include "core/db/Create.h"
 #include "core/db/EventLog.h"
@@ -79,6 +81,26 @@ double plainRate(qint64& next, int count)
     return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
 }
 
+// Events per second through a plain prepared insert, all in one transaction.
+double oneTransactionRate(qint64& next, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    {
+        core::db::Transaction t(core::mainConn());
+        QSqlQuery q(core::mainConn());
+        q.prepare(QString::fromUtf8(kInsert));
+        for (int i = 0; i < count; ++i, ++next) {
+            const QVariantList v = values(event(next));
+            for (int j = 0; j < v.size(); ++j)
+                q.bindValue(j, v.at(j));
+            q.exec();
+        }
+        t.commit();
+    }
+    return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +115,7 @@ int main(int argc, char** argv)
     qint64 next = 0;
     double checked[2] = {0, 0};
     double plain[2] = {0, 0};
+    double batch[2] = {0, 0};
     const qint64 sizes[2] = {10000, 1000000};
     for (int s = 0; s < 2; ++s) {
         fill(next, sizes[s]);
@@ -100,8 +123,12 @@ int main(int argc, char** argv)
         plain[s] = plainRate(next, count / 2);
         checked[s] = checkedRate(next, count);
         plain[s] = (plain[s] + plainRate(next, count / 2)) / 2;
-        std::printf("%8lld rows: duplicate test + insert %9.0f/s, plain insert %9.0f/s, ratio %.2f\n",
+        batch[s] = oneTransactionRate(next, count);
+        std::printf("%8lld rows: duplicate test + insert %9.0f/s, plain insert %9.0f/s (one commit each), ratio %.2f\n",
                     static_cast<long long>(sizes[s]), checked[s], plain[s], checked[s] / plain[s]);
+        std::printf("%8lld rows: one-transaction prepared insert of as many rows %9.0f/s (comparison only, "
+                    "duplicate test + insert at %.3f of it)\n",
+                    static_cast<long long>(sizes[s]), batch[s], checked[s] / batch[s]);
     }
     const double growth = checked[1] / checked[0];
     const double versusPlain = checked[1] / plain[1];

@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chronal3"));
+    // Qt's own buttons and menus in Korean (message boxes fall back to their own texts).
+    core::loadQtKorean();
 
     core::Startup startup;
     switch (startup.run()) {

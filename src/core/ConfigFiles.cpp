@@ -31,7 +31,9 @@ std::function<QString()> secretDefault(const QString& name)
     return [name] { return defaultSecret(name); };
 }
 
-QString hostName() { return QSysInfo::machineHostName(); }
+// The database server when Config.INI names none: the installation's server (host[:port])
+// where Install.INI gives one, else this computer.
+QString serverDefault() { return installValue(QStringLiteral("ServerName"), QSysInfo::machineHostName()); }
 
 QString folder() { return QDir::toNativeSeparators(programFolder()); }
 
@@ -72,7 +74,7 @@ QList<IniKey> configKeys()
 {
     const QString site = G().gSiteCode;
     QList<IniKey> keys = {
-        {"DBConn", "ServerName", &ProgramState::gServerName, hostName},
+        {"DBConn", "ServerName", &ProgramState::gServerName, serverDefault},
         {"DBConn", "MainDB", &ProgramState::gMainDB, fixed("TimeGenDB")},
         {"DBConn", "CommDB", &ProgramState::gCommDB, fixed("TimeAccDB")},
         {"DBConn", "ConnID", &ProgramState::gConnID, fixed("sa")},

@@ -22,11 +22,14 @@ void connectionsChanging()
     ++generation();
 }
 
+QString busyTimeout(int ms) { return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms); }
+
 bool setPragmas(const QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA busy_timeout = 5000"}) {
-        if (!q.exec(QString::fromLatin1(pragma))) {
+    for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL"),
+                                  busyTimeout(kLockWaitMs)}) {
+        if (!q.exec(pragma)) {
             if (error)
                 *error = q.lastError().text();
             return false;
@@ -34,7 +37,36 @@ bool setPragmas(const QSqlDatabase& db, QString* error)
     }
     return true;
 }
+
+int& shortWaitDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// Sets the local file's lock wait; false when there is no local file open.
+bool setLockWait(int ms)
+{
+    const QSqlDatabase db = mainConn();
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    QSqlQuery q(db);
+    return q.exec(busyTimeout(ms));
+}
 } // namespace
+
+ShortLockWait::ShortLockWait(int ms)
+{
+    if (shortWaitDepth()++ == 0)
+        applied_ = setLockWait(ms);
+}
+
+ShortLockWait::~ShortLockWait()
+{
+    --shortWaitDepth();
+    if (applied_)
+        setLockWait(kLockWaitMs);
+}
 
 quint64 connectionGeneration() { return generation(); }
 

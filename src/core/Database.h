@@ -36,6 +36,27 @@ bool openServerDatabase(const QString& connectionName, const ServerLogin& login,
 
 void closeDatabases();
 
+// How long a statement on the local file waits for a lock that another connection or program
+// holds before it fails: operator work waits long, the terminal links briefly.
+inline constexpr int kLockWaitMs = 5000;
+inline constexpr int kLinkLockWaitMs = 200;
+
+// While one lives, statements on the local file wait at most `ms` for such a lock. Everything
+// runs on one thread, so a store that waited the full time would stop every link, timer and
+// window with it; the link path stores under this, and a store that cannot get the lock in
+// time fails and is repeated later (an unacknowledged event is sent again). Nested ones keep
+// the outermost wait. The server's statements are not changed.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int ms = kLinkLockWaitMs);
+    ~ShortLockWait();
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+private:
+    bool applied_ = false;
+};
+
 // Changes whenever a connection is opened, replaced or closed; what is remembered about a
 // database (prepared statements, tables made sure of) holds only within one generation.
 quint64 connectionGeneration();

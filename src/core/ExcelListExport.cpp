@@ -5,15 +5,13 @@
 #include "core/Lookups.h"
 #include "core/State.h"
 #include "core/Text.h"
-#include "core/db/Dialect.h"
+#include "core/xlsx/ListSheet.h"
 #include "core/xlsx/ReportStyles.h"
 #include "core/xlsx/ShowWorkbook.h"
 #include "core/xlsx/Workbook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,28 +30,6 @@ const QString kProcedure = QStringLiteral("ExcelListExport");
 
 // The list has columns A to Z only.
 constexpr int kLastListColumn = 26;
-
-// The hourglass while the list is written, when there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            set_ = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (set_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool set_ = false;
-};
 
 // A whole number, stored as a number or as its digits.
 std::optional<qint64> codeOf(const QVariant& value)
@@ -168,13 +144,6 @@ ColumnFormat columnFormat(const QString& field)
     return f;
 }
 
-std::optional<double> numberField(const QString& list, int n)
-{
-    bool ok = false;
-    const double value = GetField(list, n).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 } // namespace
 
 QString ExcelListExport(const ListQuery& query, int columnCount, const QString& captions, const QString& widths,
@@ -182,47 +151,23 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
                         const QString& fields)
 {
     // Without a place to put the workbook there is nothing to do.
-    if (excelFolder().isEmpty()) {
-        WriteErrLog(kObject, kProcedure, kUnnumberedError, QStringLiteral("the Excel folder cannot be created"));
-        showCannotRunExcel();
+    ListSheet frame(kObject, kProcedure);
+    if (!frame.start())
         return QString();
-    }
-    WaitCursor hourglass;
 
     // A long list is read a row at a time where the store lets other statements run meanwhile:
     // the lookups of the title rules, and whatever the program's timers run while the list is
     // written. Elsewhere the whole result comes at once.
-    QSqlQuery q(mainConn());
-    q.setForwardOnly(db::Dialect::of(mainConn()).forwardOnlyBesideOthers());
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    bool opened = q.prepare(query.sql);
-    if (opened) {
-        for (const QVariant& v : query.values)
-            q.addBindValue(v);
-        opened = q.exec();
-    }
-    if (!opened)
-        WriteErrLog(kObject, kProcedure, kUnnumberedError, q.lastError().text());
+    const bool opened = frame.open(query);
+    QSqlQuery& q = frame.records();
     const int queryColumnCount = opened ? q.record().count() : 0;
 
-    Workbook book;
-    Sheet& sheet = book.sheet(1);
+    Sheet& sheet = frame.sheet();
     const int c = std::min(columnCount, kLastListColumn);
     const int lastColumn = std::min(columnCount + (extraColumn == 1 ? 1 : 0), kLastListColumn);
 
-    // Caption row and column widths.
-    const auto caption = [&](int column, int field) {
-        sheet.cell(1, column).setValue(GetField(captions, field));
-        if (const auto w = numberField(widths, column))
-            sheet.cell(1, column).setColumnWidth(*w * 0.8);
-    };
-    for (int k = 0; k < c; ++k)
-        caption(k + 1, k + 2);
-    if (extraColumn == 1 && columnCount < kLastListColumn)
-        caption(columnCount + 1, columnCount + 2);
-    sheet.range(QStringLiteral("1:1")).setRowHeight(20);
-    if (lastColumn >= 1)
-        setCaptionRowStyle(sheet.range(1, 1, 1, lastColumn));
+    // Caption row and column widths; the extra column's caption and width follow the others'.
+    writeCaptionRow(sheet, captions, widths, lastColumn);
 
     // Records, in the query's order, from row 2.
     std::vector<ColumnFormat> columnFormats;
@@ -271,20 +216,12 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
     // The data rows' frame; an empty list keeps its caption row as it is.
     if (records > 0 && lastColumn >= 1)
         setDataBlockStyle(sheet.range(2, 1, records + 1, lastColumn));
-    sheet.select(QStringLiteral("A1"));
-
+    setListPage(sheet, title);
     PageSetup& page = sheet.pageSetup();
-    page.centerHeader = titleHeader(title);
-    page.centerFooter = pageNumberFooter();
-    page.leftFooter = printTimeFooter();
-    page.rightFooter = companyFooter(G().gCompanyName);
-    page.setPrintTitleRows(QStringLiteral("$1:$1"));
-    page.setPrintTitleColumns(QStringLiteral("$A:$A"));
-    page.centerHorizontally = true;
     page.orientation = orientation == QStringLiteral("세로") ? Orientation::Portrait : Orientation::Landscape;
     page.setScale(zoom);
 
-    return showWorkbook(book, title, kObject, kProcedure);
+    return frame.show(title);
 }
 
 } // namespace core

@@ -1,7 +1,10 @@
 #include "core/Prompt.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 
 namespace core {
 
@@ -22,7 +25,40 @@ QMessageBox::StandardButton toButton(PromptAnswer a)
     }
     return QMessageBox::Ok;
 }
+
+bool hasHangul(const QString& text)
+{
+    for (const QChar c : text)
+        if ((c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) || (c.unicode() >= 0x3131 && c.unicode() <= 0x318E))
+            return true;
+    return false;
+}
+
+// Korean texts on the box's buttons that Qt's translation did not give one.
+void koreanButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char16_t*> texts[] = {
+        {QMessageBox::Yes, u"예"}, {QMessageBox::No, u"아니요"}, {QMessageBox::Ok, u"확인"}, {QMessageBox::Cancel, u"취소"}};
+    for (const auto& [which, text] : texts)
+        if (QAbstractButton* b = box.button(which); b && !hasHangul(b->text()))
+            b->setText(QString::fromUtf16(text));
+}
 } // namespace
+
+bool loadQtKorean()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}
 
 Prompt& prompt()
 {
@@ -72,6 +108,7 @@ PromptAnswer MessageBoxPrompt::ask(const PromptRequest& r)
     }
     QMessageBox box(icon, r.title, r.text, buttons, QApplication::activeWindow());
     box.setDefaultButton(toButton(r.defaultAnswer));
+    koreanButtons(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;

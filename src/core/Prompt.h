@@ -37,7 +37,19 @@ void showCritical(const QString& text, const QString& title);
 // Question icon, Yes and No, No the default; true for Yes.
 bool askYesNo(const QString& text, const QString& title);
 
-// The message-box prompt; parent of the boxes is the active window.
+// Installs Qt's own Korean texts (qtbase_ko) in the application: the buttons of the message
+// boxes, the text fields' menus and the file dialogs speak Korean. False when the translation
+// is not installed; the message boxes then still show Korean button texts (below).
+bool loadQtKorean();
+
+// The messages of a save or a delete that the database did not take.
+inline const QString kSaveFailedTitle = QStringLiteral("저장오류");
+inline const QString kSaveFailedText = QStringLiteral("자료를 저장하는 중 오류가 발생되었습니다.");
+inline const QString kDeleteFailedTitle = QStringLiteral("삭제오류");
+inline const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 중 오류가 발생되었습니다.");
+
+// The message-box prompt; parent of the boxes is the active window. Its buttons read "예",
+// "아니요", "확인" and "취소" (Qt's Korean texts where loaded, else these).
 class MessageBoxPrompt : public Prompt {
 public:
     PromptAnswer ask(const PromptRequest& request) override;

@@ -178,7 +178,7 @@ bool Startup::openLocal()
                      [&] { return up.UpgradeWorkTimeColumns(); }, [&] { return up.UpgradeUserRetireColumns(); },
                      [&] { return up.CreateCfgDataTable(); }, [&] { return up.CreateTermCheckTable(); },
                      [&] { return up.CreateRetireeTable(); }, [&] { return up.CreateReportTempTable(); },
-                     [&] { return up.CreateIndexes(); }},
+                     [&] { return up.UpgradeMealCountId(); }, [&] { return up.CreateIndexes(); }},
                     up);
 }
 

@@ -88,6 +88,7 @@ struct ProgramState {
     QVector<int> gLinkTicks;           // seconds since data last arrived
     QStringList gLinkVersion;          // firmware version, "" until the terminal reported it
     QVector<int> gLinkLastSeq;         // sequence byte of the last real-time event taken
+    QStringList gLinkLastEvent;        // that event: date, time, signal code and card
     QString gFingerModule;             // fingerprint-module letter last reported ("S", "D", "N")
 
     // --- Hand-over values between windows ------------------------------------------------------

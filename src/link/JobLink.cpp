@@ -46,8 +46,8 @@ void JobLink::useRule(proto::LengthRule rule)
     if (!rule)
         rule = settings_.family == LinkFamily::Byte ? byteReplyRule() : proto::asciiReplyRule();
     // One tick of the quiet time ends a frame.
-    net_.buffer().setRule(rule, 1);
-    serial_.buffer().setRule(rule, 1);
+    net_.buffer().setRule(rule, 1, settings_.capacity);
+    serial_.buffer().setRule(rule, 1, settings_.capacity);
 }
 
 void JobLink::setLengthRule(proto::LengthRule rule)

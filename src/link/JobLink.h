@@ -48,6 +48,9 @@ struct JobLinkSettings {
     int quietMs = kMinQuietMs;
     // A claim on a shared link takes the link's pushed events (signal replies) as well.
     bool takePushedEvents = false;
+    // The bytes that may wait for one frame on a link of the job's own; one more empties the
+    // buffer (overflow).
+    std::size_t capacity = proto::kReceiveCapacity;
 };
 
 class JobLink : public QObject, public LinkReceiver, private NetLinkEvents, private SerialLinkEvents {
@@ -133,7 +136,7 @@ signals:
     void linkDown();
     // A peer from another address than the terminal's was turned away.
     void refused(const QString& peer);
-    // More than 500 bytes came without a frame; they were discarded.
+    // More bytes than the capacity came without a frame; they were discarded.
     void overflow();
     // The serial port failed (the job's own, or the main window's it had claimed); the job's
     // link is closed and its claim released.

@@ -267,6 +267,7 @@ bool LinkSet::sendOnLink(int i, const QByteArray& frame)
 void LinkSet::afterConnect(int i, const QString& logText)
 {
     core::G().gLinkTicks[i] = 0;
+    forgetLastEvent(i);
     links_[i]->tmrMain.start();
     core::G().gLinkVersion[i].clear();
     // The version request goes out first; its reply comes back to the main window even while

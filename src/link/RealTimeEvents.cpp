@@ -94,9 +94,19 @@ QString GetRealTimeUserName(const QString& termCode, const QString& cardNo, bool
     return good && found ? value.trimmed() : cardNo;
 }
 
+void forgetLastEvent(int i)
+{
+    auto& g = core::G();
+    if (i >= 0 && i < g.gLinkLastSeq.size())
+        g.gLinkLastSeq[i] = 0;
+    if (i >= 0 && i < g.gLinkLastEvent.size())
+        g.gLinkLastEvent[i].clear();
+}
+
 bool DecodeRealTimeEvent(int i, const QByteArray& frame)
 {
     auto& g = core::G();
+    const core::ShortLockWait lockWait;
     const auto reply = proto::RealTimeEventFrame::parse(view(frame));
     if (!reply || !reply->record || i < 0 || i >= g.gLinkLastSeq.size())
         return false;
@@ -113,12 +123,17 @@ bool DecodeRealTimeEvent(int i, const QByteArray& frame)
         return false;
     core::WriteWorkLog(0, kSignal, QStringList{date, time, signalCode, card, userName}.join(QStringLiteral(" , ")));
 
-    // The event is safe: its sequence byte is taken, and a repeat of it is only acknowledged.
+    // The event is safe: its sequence byte and record are taken, and a repeat of both is only
+    // acknowledged.
+    const QString record = QStringList{date, time, signalCode, card}.join(QLatin1Char('|'));
     const auto taken = [&] {
         g.gLinkLastSeq[i] = reply->sequence;
+        if (g.gLinkLastEvent.size() < g.gLinkLastSeq.size())
+            g.gLinkLastEvent.resize(g.gLinkLastSeq.size());
+        g.gLinkLastEvent[i] = record;
         return true;
     };
-    if (g.gLinkLastSeq[i] != 0 && g.gLinkLastSeq[i] == reply->sequence) {
+    if (g.gLinkLastSeq[i] != 0 && g.gLinkLastSeq[i] == reply->sequence && g.gLinkLastEvent.value(i) == record) {
         core::WriteWorkLog(0, kSignal, QStringLiteral("중복신호처리"));
         return true;
     }

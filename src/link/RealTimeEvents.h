@@ -43,7 +43,20 @@ QString GetRealTimeUserName(const QString& termCode, const QString& cardNo, bool
 
 // Takes the event of a 29-byte signal reply on link i (its CRC already checked). Returns true
 // when the event may be acknowledged, false when a failure leaves it to be sent again.
+//
+// A repeat is an event whose sequence byte (non-zero) and record (date, time, signal code,
+// card) are both those of the event taken last on the link: it is only acknowledged. An event
+// that comes with the last sequence byte but another record is new (a terminal that restarted
+// its count, or another terminal that took over the address) and is taken like any other.
+//
+// Its stores wait at most a short time for a database locked by another program, so that the
+// links, timers and windows never stand still behind them; a store that cannot get the lock
+// counts as failed, and the terminal sends the event again at the next request.
 bool DecodeRealTimeEvent(int i, const QByteArray& frame);
+
+// A new connection on link i (connect or accept): its terminal may count its sequence bytes
+// from anywhere, so nothing is a repeat of what came before.
+void forgetLastEvent(int i);
 
 // The sites whose links ask for events instead of polling.
 bool isRealTimeSite();

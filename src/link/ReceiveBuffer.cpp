@@ -25,9 +25,9 @@ ByteReplyCheck checkByteReply(const QByteArray& frame)
 
 ReceiveBuffer::ReceiveBuffer() : assembler_(byteReplyRule()) {}
 
-void ReceiveBuffer::setRule(proto::LengthRule rule, int quietTicks)
+void ReceiveBuffer::setRule(proto::LengthRule rule, int quietTicks, std::size_t capacity)
 {
-    assembler_ = proto::FrameAssembler(std::move(rule), proto::kReceiveCapacity, quietTicks);
+    assembler_ = proto::FrameAssembler(std::move(rule), capacity, quietTicks);
 }
 
 ReceiveBuffer::Arrival ReceiveBuffer::append(const QByteArray& bytes)

@@ -27,12 +27,13 @@ class ReceiveBuffer {
 public:
     ReceiveBuffer();
 
-    // Another length rule and quiet-tick count; the collected bytes are forgotten.
-    void setRule(proto::LengthRule rule, int quietTicks);
+    // Another length rule, quiet-tick count and capacity (the bytes that may wait for one
+    // frame); the collected bytes are forgotten.
+    void setRule(proto::LengthRule rule, int quietTicks, std::size_t capacity = proto::kReceiveCapacity);
 
     struct Arrival {
         QList<QByteArray> frames; // completed by their expected length, in order
-        bool overflow = false;    // more than 500 bytes without a frame: the bytes were discarded
+        bool overflow = false;    // more than the capacity without a frame: the bytes were discarded
     };
     Arrival append(const QByteArray& bytes);
     // One frame-end tick. The third tick in a row without an arrival ends the frame: the

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace shell {
 
@@ -24,10 +26,15 @@ QString aboutTitle(const QString& edition)
 
 QString aboutMachineLine()
 {
-    // The computer's name, and the login user as the session names it.
+    // The computer's name, and the login user as the session names it, else as the system's
+    // account of the running program names it.
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("LOGNAME");
+    if (user.isEmpty()) {
+        if (const passwd* account = ::getpwuid(::geteuid()))
+            user = QString::fromLocal8Bit(account->pw_name);
+    }
     return QSysInfo::machineHostName() + QStringLiteral(" / ") + user;
 }
 

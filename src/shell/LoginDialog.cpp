@@ -78,8 +78,7 @@ LoginDialog::LoginDialog(Session* session, QWidget* parent) : QDialog(parent), s
         grid->addWidget(l, i + 1, 0);
         grid->addWidget(fields_[i], i + 1, 1);
     }
-    fields_[1]->setEchoMode(QLineEdit::Password);
-    fields_[1]->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui::echoAsStars(fields_[1]);
 
     button_ = new QPushButton(QStringLiteral("로그인"), this);
     button_->setObjectName(QStringLiteral("cmdSSButton"));
@@ -95,6 +94,7 @@ LoginDialog::LoginDialog(Session* session, QWidget* parent) : QDialog(parent), s
     version->setObjectName(QStringLiteral("Label1"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border: the dialog is not resized
     layout->addLayout(logos);
     layout->addLayout(grid);
     layout->addWidget(loading_);
@@ -150,20 +150,24 @@ bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == button_) {
-        // Enter or Space released on the button acts as a click.
-        if (isEnter(key->key()) || key->key() == Qt::Key_Space) {
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                button_->click();
-            return true;
-        }
-    } else if (isEnter(key->key())) {
-        // Enter in a text field moves on as Tab would.
-        if (event->type() == QEvent::KeyRelease)
-            focusNextChild();
+    const bool enter = isEnter(key->key());
+    if (!enter && !(watched == button_ && key->key() == Qt::Key_Space))
+        return QDialog::eventFilter(watched, event);
+    // A release acts only after its own press in this dialog: the release of an Enter that
+    // closed a message box before (the box acts on the press) does nothing here.
+    if (event->type() == QEvent::KeyPress) {
+        if (!key->isAutoRepeat())
+            pressedKey_ = key->key();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (key->isAutoRepeat() || pressedKey_ != key->key())
+        return true;
+    pressedKey_ = 0;
+    if (watched == button_)
+        button_->click(); // Enter or Space released on the button acts as a click
+    else
+        focusNextChild(); // Enter in a text field moves on as Tab would
+    return true;
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event)
@@ -191,10 +195,8 @@ FirstAdminDialog::FirstAdminDialog(QWidget* parent) : QDialog(parent)
         fields_[i] = new ui::SelectAllLineEdit(this);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
         fields_[i]->setMaxLength(limits[i]);
-        if (i >= 2) {
-            fields_[i]->setEchoMode(QLineEdit::Password);
-            fields_[i]->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        }
+        if (i >= 2)
+            ui::echoAsStars(fields_[i]);
         grid->addWidget(new QLabel(captions[i], this), i, 0);
         grid->addWidget(fields_[i], i, 1);
     }

@@ -40,6 +40,7 @@ private:
     ui::SelectAllLineEdit* fields_[2];
     QPushButton* button_;
     QLabel* loading_;
+    int pressedKey_ = 0; // the Enter or Space key pressed in the dialog and not yet released
 };
 
 class FirstAdminDialog : public QDialog {

@@ -210,6 +210,10 @@ void MDIMain::toolbarClicked(int index)
 
 void MDIMain::showChild(QWidget* window)
 {
+    // A window that gave itself a size keeps it inside its frame; left alone, the frame would
+    // fit the window to its layout's smallest comfortable size.
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize size = window->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName());
@@ -217,6 +221,8 @@ void MDIMain::showChild(QWidget* window)
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     window->show();
     sub->show();
+    if (sized && window->size() != size)
+        sub->resize(sub->size() + size - window->size());
     mdi_->setActiveSubWindow(sub);
 }
 

@@ -15,10 +15,6 @@ namespace shell {
 
 namespace {
 
-const QString kSaveFailedTitle = QStringLiteral("저장오류");
-const QString kSaveFailedText = QStringLiteral("자료를 저장하는 중 오류가 발생되었습니다.");
-const QString kDeleteFailedTitle = QStringLiteral("삭제오류");
-const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 중 오류가 발생되었습니다.");
 const QString kPasswordMissingText = QStringLiteral("비밀번호를 입력하십시오.");
 const QString kPasswordMismatchText = QStringLiteral("비밀번호가 일치하지 않습니다. 다시 입력하십시오.");
 
@@ -139,7 +135,7 @@ OperatorAccounts::Outcome OperatorAccounts::SaveOperatorRow(const QString& codeF
         if (!core::askYesNo(QStringLiteral("사용자코드 정보를 신규로 등록하시겠습니까?"), name))
             return Outcome::Declined;
         if (!insertAccount(code, name, password, grade)) {
-            core::showCritical(kSaveFailedText, kSaveFailedTitle);
+            core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
             return Outcome::Failed;
         }
         if (saved)
@@ -171,12 +167,12 @@ OperatorAccounts::Outcome OperatorAccounts::SaveOperatorRow(const QString& codeF
         q.addBindValue(grade);
         q.addBindValue(code);
         if (hash.isEmpty()) {
-            core::showCritical(kSaveFailedText, kSaveFailedTitle);
+            core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
             return Outcome::Failed;
         }
     }
     if (!run(q, QStringLiteral("SaveOperatorRow"))) {
-        core::showCritical(kSaveFailedText, kSaveFailedTitle);
+        core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
         return Outcome::Failed;
     }
     if (saved)
@@ -196,7 +192,7 @@ OperatorAccounts::Outcome OperatorAccounts::deleteOperator(const QString& code, 
     q.prepare(QStringLiteral("DELETE FROM 사용자코드 WHERE 사용자코드 = ?"));
     q.addBindValue(code);
     if (!run(q, QStringLiteral("DeleteOperatorRow"))) {
-        core::showCritical(kDeleteFailedText, kDeleteFailedTitle);
+        core::showCritical(core::kDeleteFailedText, core::kDeleteFailedTitle);
         return Outcome::Failed;
     }
     return Outcome::Deleted;
@@ -223,7 +219,7 @@ bool OperatorAccounts::createFirstAdministrator(const QString& codeField, const 
     if (accountCount() != 0)
         return false;
     if (!insertAccount(code, name, password.trimmed(), 0)) {
-        core::showCritical(kSaveFailedText, kSaveFailedTitle);
+        core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
         return false;
     }
     return true;

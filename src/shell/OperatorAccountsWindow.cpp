@@ -69,7 +69,7 @@ OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent
         fields->addWidget(new QLabel(labels[i], this), i, 0);
         fields->addWidget(fields_[i], i, 1);
     }
-    fields_[2]->setEchoMode(QLineEdit::Password);
+    ui::echoAsStars(fields_[2]);
 
     auto* gradeRow = new QHBoxLayout;
     auto* group = new QButtonGroup(this);

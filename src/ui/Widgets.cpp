@@ -28,6 +28,13 @@ void keepAtTopLeftOnSite(QWidget* window)
         moved->move(0, 0);
 }
 
+void echoAsStars(QLineEdit* field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    // The style's own mask character differs by style; "*" is set on the field itself.
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
 void SelectAllLineEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -50,8 +57,11 @@ bool pressesButton(const QKeyEvent* event)
 
 void CommandButton::setHeld(bool held)
 {
+    // Only the enabled look changes: a disabled button keeps the disabled text colour.
     QPalette p = palette();
-    p.setColor(QPalette::ButtonText, held ? palette().color(QPalette::Highlight) : QPalette().color(QPalette::ButtonText));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText,
+                   held ? palette().color(group, QPalette::Highlight) : QPalette().color(group, QPalette::ButtonText));
     setPalette(p);
 }
 

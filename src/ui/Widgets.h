@@ -16,6 +16,9 @@ void makeFixedDialog(QDialog* dialog);
 // activated, it moves the window (or the MDI frame that holds it) to (0, 0) at that site.
 void keepAtTopLeftOnSite(QWidget* window);
 
+// A password field: what is typed shows as "*", one for each character.
+void echoAsStars(QLineEdit* field);
+
 // A text field that selects its whole text when it gets the focus, so typing replaces it.
 class SelectAllLineEdit : public QLineEdit {
     Q_OBJECT

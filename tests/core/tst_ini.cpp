@@ -120,6 +120,31 @@ private slots:
                  QFileDevice::Permissions());
     }
 
+    // Config.INI's server defaults to the installation's (host[:port]) where Install.INI names
+    // one; a value in Config.INI itself still wins.
+    void configServerFromTheInstallation_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("no Config.INI") << QByteArray() << "db.example:6543";
+        QTest::newRow("empty key") << QByteArray("[DBConn]\r\nServerName=\r\n") << "db.example:6543";
+        QTest::newRow("named in Config.INI") << QByteArray("[DBConn]\r\nServerName=other:5432\r\n") << "other:5432";
+    }
+    void configServerFromTheInstallation()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, server);
+        fixtures::TestHome home;
+        home.write("Install.INI", "[Install]\r\nDBKind=SQL\r\nServerName=db.example:6543\r\n");
+        if (!config.isEmpty())
+            home.write("Config.INI", config);
+        G().gIniComplete = true;
+        ReadConfigIni();
+        QCOMPARE(G().gServerName, server);
+        WriteConfigIni();
+        QCOMPARE(IniFile(home.file("Config.INI")).read("DBConn", "ServerName"), server);
+    }
+
     void configKeepsHeldSecretAndForeignSection()
     {
         fixtures::TestHome home;

@@ -20,6 +20,7 @@
 #include "link/LinkSet.h"
 #include "termsim/SimulatedTerminal.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
@@ -480,6 +481,47 @@ private slots:
         QCOMPARE(work, enabledWork);
         QCOMPARE(top, enabledTop);
         QCOMPARE(h.z->lblLoginName()->isVisibleTo(h.z.get()), loggedIn);
+    }
+
+    // A button that was pressed (its text took the held colour and back) and is then disabled by
+    // the login or the logout shows the disabled text colour, not the enabled one.
+    void disabledButtonsLookDisabled()
+    {
+        Home h;
+        h.z->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.z.get()));
+        ui::CommandButton* login = h.z->SScmdTop(TopLogin);
+        ui::CommandButton* work = h.z->SScmdButton(1);
+        const auto pressAndLeave = [](ui::CommandButton* b) {
+            // Pressed inside, released outside: only the look changes.
+            QTest::mousePress(b, Qt::LeftButton, {}, QPoint(2, 2));
+            QCOMPARE(b->palette().color(QPalette::Active, QPalette::ButtonText),
+                     b->palette().color(QPalette::Active, QPalette::Highlight));
+            QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(b->width() + 5, b->height() + 5));
+        };
+        const auto looksDisabled = [](ui::CommandButton* b) {
+            QVERIFY(!b->isEnabled());
+            const QPalette p = b->palette();
+            QVERIFY(p.color(QPalette::Disabled, QPalette::ButtonText) != p.color(QPalette::Active, QPalette::ButtonText));
+            QCOMPARE(p.color(QPalette::Disabled, QPalette::ButtonText),
+                     QApplication::palette(b).color(QPalette::Disabled, QPalette::ButtonText));
+        };
+        pressAndLeave(login);
+        h.z->showLoggedIn({false, QString(), QString()});
+        looksDisabled(login);
+
+        pressAndLeave(work);
+        QTest::keyPress(work, Qt::Key_Space);
+        QTest::keyRelease(work, Qt::Key_Space);
+        h.z->showLoggedOut();
+        looksDisabled(work);
+        QVERIFY(h.prompt.asked.isEmpty());
+        QCOMPARE(OpenedWindow::opened, 0);
+
+        // Enabled again by the logout, the login button has the enabled colour.
+        QVERIFY(login->isEnabled());
+        QCOMPARE(login->palette().color(QPalette::Active, QPalette::ButtonText),
+                 QApplication::palette(login).color(QPalette::Active, QPalette::ButtonText));
     }
 
     void prerequisiteMessagesInOrder_data()

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("CfgData") << "CfgData" << "ID,마감일자";
         QTest::newRow("보고서Temp") << "보고서Temp" << "카드번호,작업일자,작업시간,작업구분,작업비고";
         QTest::newRow("신호누적") << "신호누적" << "ID,발생일자,발생시각,단말기코드,신호코드,신호내역,카드번호,사용자명";
+        QTest::newRow("식사누적") << "식사누적" << "ID,발생일자,발생시각,단말기코드,카드번호,사용자명,식사구분,사용금액";
         QTest::newRow("부서코드") << "부서코드" << "부서코드,부서명";
         QTest::newRow("직책코드") << "직책코드" << "직책코드,직책명";
         QTest::newRow("근무형식") << "근무형식" << "근무형식,비고";
@@ -206,6 +207,38 @@ private slots:
         QCOMPARE(start(), Startup::Outcome::Ready);
         QCOMPARE(fixtures::schemaVersion(mainConn()), version);
         QCOMPARE(fixtures::rowCount(mainConn(), "전체근무시간"), 1);
+    }
+
+    // 식사누적 of an older database gets its counter: the rows numbered as they were stored,
+    // every value kept, and a new row numbered on from the last.
+    void mealCountIdNumbersOldRows()
+    {
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, db::Stage::Template));
+        QCOMPARE(fixtures::columnNames(mainConn(), "식사누적").value(0), QString("발생일자"));
+        const QString insert = "INSERT INTO 식사누적 (발생일자, 발생시각, 단말기코드, 카드번호, 사용자명, 식사구분, 사용금액) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)";
+        QVERIFY(run(insert, {"2024-01-03", "12:00:00", "M01", "0000ABCD", "O'Neil", "중식", 3500}));
+        QVERIFY(run(insert, {"2024-01-01", "08:00:00", "M01", "0000ABCE", "홍길동", "조식", 2500}));
+        QVERIFY(run(insert, {"2024-01-02", "18:00:00", "M02", "0000ABCD", "O'Neil", "석식", 4000}));
+        closeDatabases();
+
+        QCOMPARE(start(), Startup::Outcome::Ready);
+        QSqlQuery q(mainConn());
+        QVERIFY(q.exec("SELECT ID, 발생일자, 발생시각, 단말기코드, 카드번호, 사용자명, 식사구분, 사용금액 FROM 식사누적 ORDER BY ID"));
+        QStringList stored;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 8; ++i)
+                cells << q.value(i).toString();
+            stored << cells.join('|');
+        }
+        QCOMPARE(stored, QStringList({"1|2024-01-03|12:00:00|M01|0000ABCD|O'Neil|중식|3500",
+                                      "2|2024-01-01|08:00:00|M01|0000ABCE|홍길동|조식|2500",
+                                      "3|2024-01-02|18:00:00|M02|0000ABCD|O'Neil|석식|4000"}));
+        QVERIFY(run("DELETE FROM 식사누적 WHERE ID = 3"));
+        QVERIFY(run(insert, {"2024-01-04", "12:10:00", "M01", "0000ABCE", "홍길동", "중식", 3500}));
+        QCOMPARE(scalar("SELECT MAX(ID) FROM 식사누적").toInt(), 4); // a counter never reused
     }
 
     // An existing database without the event index gets it at start-up.

@@ -11,8 +11,10 @@
 #include "termsim/Concentrator.h"
 #include "termsim/SimulatedTerminal.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTimer>
 
 using linktest::ClientTerminal;
 using linktest::LinkCase;
@@ -486,6 +488,118 @@ private slots:
         QCOMPARE(t.sim.terminal().resentEvents(), std::size_t(1));
         QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 신호누적"), 1);
         QCOMPARE(core::G().gLinkLastSeq.value(0), 9);
+    }
+
+    // The sequence byte of the last event counts a repeat only for the same record on the same
+    // connection: a terminal that restarted (or another one at the address) may begin its count
+    // anywhere, and the event log's own duplicate test keeps true repeats out.
+    void theLastSequenceByteAfterAReconnect_data()
+    {
+        QTest::addColumn<bool>("sameRecord");
+        QTest::addColumn<bool>("reconnect");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("same record, same connection") << true << false << 1 << 1;
+        QTest::newRow("another record, same connection") << false << false << 2 << 0;
+        QTest::newRow("another record after a reconnect") << false << true << 2 << 0;
+        QTest::newRow("same record after a reconnect") << true << true << 1 << 0;
+    }
+    void theLastSequenceByteAfterAReconnect()
+    {
+        QFETCH(bool, sameRecord);
+        QFETCH(bool, reconnect);
+        QFETCH(int, rows);
+        QFETCH(int, repeats);
+        LinkCase c("00544");
+        ClientTerminal t;
+        c.registerCard("A0001", "1234ABCD", "홍길동");
+        t.sim.terminal().queueEvent(eventRecord(0x1234ABCD, 0x01), proto::Byte(5));
+        QVERIFY(linkUp(c, t));
+        tickToRequest(*c.set, 0);
+        QTRY_COMPARE(t.sim.terminal().acknowledgedEvents(), std::size_t(1));
+        QCOMPARE(core::G().gLinkLastSeq.value(0), 5);
+
+        if (reconnect) {
+            t.sim.dropLink();
+            QTRY_COMPARE(c.logLines("Conn||Connect : ").size(), 2);
+            QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+            QCOMPARE(core::G().gLinkLastSeq.value(0), 0);
+        }
+        t.sim.terminal().queueEvent(eventRecord(0x1234ABCD, sameRecord ? 0x01 : 0x02), proto::Byte(5));
+        tickToRequest(*c.set, 0);
+        QTRY_COMPARE(t.sim.terminal().acknowledgedEvents(), std::size_t(2));
+        QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 신호누적"), rows);
+        QCOMPARE(c.logLines("중복신호처리").size(), repeats);
+        QCOMPARE(core::G().gLinkLastSeq.value(0), 5);
+    }
+
+    // Another program holds the database's write lock for 10 s: the events wait in the terminal,
+    // unacknowledged, and are stored and acknowledged once the lock is gone; meanwhile the
+    // program goes on (each store gives up after a short wait instead of the operator's 5 s).
+    void aLockedDatabaseNeitherLosesEventsNorStopsTheProgram()
+    {
+        LinkCase c("00544");
+        ClientTerminal t;
+        c.registerCard("A0001", "1234ABCD", "홍길동");
+        QVERIFY(linkUp(c, t));
+
+        const QString locker = QStringLiteral("locker");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
+            other.setDatabaseName(core::mainConn().databaseName());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+            QVERIFY(lock.exec("INSERT INTO 부서코드 (부서코드, 부서명) VALUES ('099', '잠금')"));
+
+            // Every acknowledgement the terminal receives must find its event stored already.
+            int acks = 0;
+            int storedAtAck = 0;
+            QObject::connect(&t.sim, &termsim::SimulatedTerminal::requestReceived, &t.sim, [&](const QByteArray& f) {
+                if (f.size() == 6 && quint8(f.at(2)) == 0x88) {
+                    ++acks;
+                    storedAtAck = LinkCase::count("SELECT COUNT(*) FROM 신호누적");
+                    QVERIFY2(storedAtAck >= acks, "an event was acknowledged before it was stored");
+                }
+            });
+            for (int n = 1; n <= 3; ++n)
+                t.sim.terminal().queueEvent(eventRecord(0x1234ABCD, n), proto::Byte(n));
+
+            // A beat every 50 ms: the longest wait between two beats.
+            QElapsedTimer sinceBeat;
+            qint64 longest = 0;
+            QTimer beat;
+            beat.setInterval(50);
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                longest = std::max(longest, sinceBeat.restart());
+            });
+            bool released = false;
+            int acksWhileLocked = -1;
+            QTimer::singleShot(10000, [&] {
+                acksWhileLocked = acks;
+                QVERIFY(lock.exec("COMMIT"));
+                released = true;
+            });
+            sinceBeat.start();
+            beat.start();
+            c.set->setPollInterval(20); // a request every 100 ms
+            QTRY_VERIFY_WITH_TIMEOUT(released, 20000);
+            const qint64 longestWhileLocked = longest;
+            const std::size_t triesWhileLocked = t.sim.terminal().resentEvents();
+            QTRY_COMPARE_WITH_TIMEOUT(t.sim.terminal().acknowledgedEvents(), std::size_t(3), 10000);
+            beat.stop();
+            c.set->setPollInterval(1000);
+
+            qInfo("longest wait of the 50 ms beat while locked: %lld ms", static_cast<long long>(longestWhileLocked));
+            QCOMPARE(acksWhileLocked, 0);
+            QVERIFY(triesWhileLocked >= 3); // the first event was asked for again and again
+            QVERIFY2(longestWhileLocked < 1000, qPrintable(QString::number(longestWhileLocked)));
+            QCOMPARE(acks, 3);
+            QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 신호누적"), 3);
+            QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 부서코드 WHERE 부서코드 = '099'"), 1);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(locker);
     }
 
     // --- Remote door and clock commands ------------------------------------------------------

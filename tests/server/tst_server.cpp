@@ -4,6 +4,7 @@
 // this dialect as on the local file, and so does the list printer.
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
+#include "core/IniFile.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
 #include "core/Settings.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 using namespace core;
+using fixtures::rows;
 using fixtures::run;
 using fixtures::scalar;
 using fixtures::TestHome;
@@ -43,21 +45,6 @@ QStringList tables(const QSqlDatabase& db)
     if (q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() ORDER BY 1"))
         while (q.next())
             out << q.value(0).toString();
-    return out;
-}
-
-QStringList rows(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    QStringList out;
-    if (q.exec(sql)) {
-        while (q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.record().count(); ++i)
-                fields << q.value(i).toString();
-            out << fields.join('|');
-        }
-    }
     return out;
 }
 
@@ -163,6 +150,31 @@ private slots:
         QVERIFY(!home.exists("Data"));
     }
 
+    // A first start with the server named only in Install.INI: Config.INI takes it (host and
+    // port) and both databases open under the default role with the installation's password.
+    void firstStartTakesTheInstallationsServer()
+    {
+        TestHome home;
+        QString error;
+        QVERIFY2(server_.createRole("sa", "saSecret1", &error), qPrintable(error));
+        const QString server = QString("localhost:%1").arg(server_.port());
+        home.write("Install.INI", QString("[Install]\r\nDBKind=SQL\r\nOfficeMode=Jisa\r\nServerName=%1\r\n\r\n"
+                                          "[Defaults]\r\nConnPW=pvomr4837\r\nConfigConnPW=saSecret1\r\n")
+                                      .arg(server)
+                                      .toUtf8());
+        QVERIFY(!home.exists("Config.INI"));
+        Startup s;
+        QCOMPARE(s.run(), Startup::Outcome::Ready);
+        QCOMPARE(IniFile(home.file("Config.INI")).read("DBConn", "ServerName"), server);
+        QCOMPARE(G().gServerName, server);
+        QVERIFY(mainConn().isOpen() && hasCommConn());
+        QCOMPARE(mainConn().databaseName(), kMain);
+        QCOMPARE(commConn().databaseName(), kComm);
+        QCOMPARE(mainConn().userName(), QString("sa"));
+        QCOMPARE(mainConn().port(), server_.port());
+        QVERIFY(!home.read("Config.INI").contains("saSecret1")); // the default password stays out of it
+    }
+
     void siteTablesFoundOnServer()
     {
         TestHome home;
@@ -252,6 +264,7 @@ private slots:
                                    "출근중복,퇴근중복,조출시작,조출시간,점심시간,야근1시간_확장,야근2시간_확장";
         QTest::newRow("단말기검사") << "단말기검사" << "단말기코드,macno,findflag,ver,verdate,endeventno,endevent";
         QTest::newRow("LogData") << "LogData" << "id,작업일자,작업시간,작업내용,메모";
+        QTest::newRow("식사누적") << "식사누적" << "id,발생일자,발생시각,단말기코드,카드번호,사용자명,식사구분,사용금액";
     }
     void upgradesOnServer()
     {
@@ -271,6 +284,7 @@ private slots:
         QVERIFY(run("INSERT INTO 환경자료 (회사명, DB저장경로, 근태시간계산) VALUES ('x', ' ', 10)"));
         QVERIFY(run("INSERT INTO 전체근무시간 (근무형식, 평일구분, 야근1시간, 야근2시간) VALUES ('2교대', 0, 2, 10)"));
         QVERIFY(run("INSERT INTO 근태누적 (카드번호) VALUES ('0000ABCD')"));
+        QVERIFY(run("INSERT INTO 식사누적 (사용자명, 사용금액) VALUES ('O''Neil', 3500)"));
 
         db::Upgrader up(mainConn(), "QELM", false);
         const std::vector<std::function<bool()>> steps{
@@ -281,7 +295,7 @@ private slots:
             [&] { return up.UpgradeWorkTimeColumns(); }, [&] { return up.UpgradeUserRetireColumns(); },
             [&] { return up.CreateCfgDataTable(); }, [&] { return up.CreateTermCheckTable(); },
             [&] { return up.CreateRetireeTable(); }, [&] { return up.CreateReportTempTable(); },
-            [&] { return up.CreateIndexes(); }};
+            [&] { return up.UpgradeMealCountId(); }, [&] { return up.CreateIndexes(); }};
         for (int round = 0; round < 2; ++round) // the second round finds everything in place
             for (const auto& step : steps)
                 QVERIFY2(step(), qPrintable(up.error()));
@@ -299,6 +313,7 @@ private slots:
                  QStringList{"02:00:00|10:00:00"}); // rules present: no default rule added
         QCOMPARE(scalar("SELECT 출퇴근시간 || 편집확인 FROM 근태누적").toString(), QString(" 0"));
         QCOMPARE(rows(mainConn(), "SELECT 단말기코드 FROM 단말기검사"), QStringList{"A01"});
+        QCOMPARE(rows(mainConn(), "SELECT ID, 사용자명, 사용금액 FROM 식사누적"), QStringList{"1|O'Neil|3500"});
     }
 
     // A server database whose 근태누적 repeats a card's work day gets a plain index in place of

@@ -10,6 +10,7 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/ScriptedPrompt.h"
+#include "shell/About.h"
 #include "shell/InfoWindows.h"
 #include "shell/LoginDialog.h"
 #include "shell/MDIMain.h"
@@ -18,15 +19,20 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace shelltest;
 using core::G;
@@ -392,15 +398,39 @@ private slots:
         QCOMPARE(dialog.passwordField()->text(), QString("nope"));
         QTRY_VERIFY(dialog.codeField()->hasFocus());
         QTRY_COMPARE(dialog.codeField()->selectedText(), QString("admin"));
+        // The release of the Enter that closed the message box (the box acts on the press) was
+        // not pressed here: the focus stays in the code field.
+        QTest::keyRelease(dialog.codeField(), Qt::Key_Return);
+        QTest::qWait(20);
+        QVERIFY(dialog.codeField()->hasFocus());
 
         dialog.passwordField()->setText("secret");
         dialog.loginButton()->setFocus();
+        QTRY_VERIFY(dialog.loginButton()->hasFocus());
+        QTest::keyRelease(dialog.loginButton(), Qt::Key_Space); // likewise: no login
+        QVERIFY(G().gOperatorCode.isEmpty());
         QTest::keyClick(dialog.loginButton(), Qt::Key_Space);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.label("lblLoad")->isHidden());
         QVERIFY(dialog.codeField()->isHidden());
         QCOMPARE(G().gOperatorCode, QString("admin"));
+    }
+
+    // A fixed border: neither minimise nor maximise, and no resizing.
+    void loginDialogFrame()
+    {
+        fixtures::TestHome home;
+        FakeView view;
+        shell::Session session(&view);
+        shell::LoginDialog dialog(&session);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
     // --- Accounts window -----------------------------------------------------------------------
@@ -488,6 +518,32 @@ private slots:
         QCOMPARE(window.field(0)->text(), QString("c3"));
     }
 
+    // Inside the main window the accounts window has its own size, the whole list in view, and
+    // the password field shows "*" for what is typed.
+    void accountsWindowInTheMainWindow()
+    {
+        fixtures::TestHome home;
+        QVERIFY(openShellDb(home));
+        QVERIFY(addOperator("a1", "관리", "p", 0));
+        G().gOperatorGrade = "0";
+        fixtures::ScriptedPrompt prompt;
+        shell::MDIMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* window = qobject_cast<shell::OperatorAccountsWindow*>(core::ShowChildForm("frm사용자코드"));
+        QVERIFY(window);
+        QCOMPARE(window->size(), QSize(735, 477)); // 11025 x 7155 twips
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(main.mdiArea()->viewport()->rect().contains(frame->geometry()));
+        QTableWidget* list = window->list();
+        QTRY_VERIFY(list->viewport()->width() >= list->horizontalHeader()->length());
+        QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+
+        window->field(2)->setText("pw12");
+        QCOMPARE(window->field(2)->displayText(), QString("****"));
+    }
+
     // --- About and version notes -----------------------------------------------------------------
 
     void aboutTitle_data()
@@ -510,6 +566,23 @@ private slots:
         QCOMPARE(about.label(0)->text(), title);
         QVERIFY(about.label(2)->text().contains(" / "));
         QCOMPARE(about.label(3)->text(), QString("프로그램 문의 :"));
+    }
+
+    // Without USER and LOGNAME the user comes from the system's account of the program.
+    void aboutUserFromTheAccount()
+    {
+        const QByteArray user = qgetenv("USER");
+        const QByteArray logname = qgetenv("LOGNAME");
+        qunsetenv("USER");
+        qunsetenv("LOGNAME");
+        const QString line = shell::aboutMachineLine();
+        if (!user.isNull())
+            qputenv("USER", user);
+        if (!logname.isNull())
+            qputenv("LOGNAME", logname);
+        const passwd* account = ::getpwuid(::geteuid());
+        QVERIFY(account);
+        QCOMPARE(line, QSysInfo::machineHostName() + " / " + QString::fromLocal8Bit(account->pw_name));
     }
 
     void versionNotesRemoveTheMarker_data()

@@ -113,6 +113,11 @@ QString Dialect::addColumn(const QString& table, const Column& c) const
 
 QString Dialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
+QString Dialect::storedOrder() const
+{
+    return kind_ == Kind::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
 QString Dialect::concat(const QStringList& expressions) const { return expressions.join(QStringLiteral(" || ")); }
 
 bool Dialect::tableExists(const QSqlDatabase& db, const QString& table, bool* exists, QString* error) const

@@ -44,6 +44,8 @@ public:
 
     // " LIMIT n" to end a SELECT with ("Top n" of the other dialects).
     QString limit(int n) const;
+    // An expression that orders a table's rows as they are stored (oldest first).
+    QString storedOrder() const;
     // Text concatenation of SQL expressions.
     QString concat(const QStringList& expressions) const;
     // A literal for a schema default (constants of the schema only, never input).

@@ -194,11 +194,12 @@ QVector<Table> buildMainTables()
                {QStringLiteral("IX_근태누적_출근일자"), {QStringLiteral("출근일자")}}}});
     t.append({QStringLiteral("근태누적수정"), K::Program, attendanceColumns(),
               {{QStringLiteral("IX_근태누적수정_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("출근일자")}}}});
+    // 식사누적 was shipped without a key; the results view finds a meal again by its ID.
     t.append({QStringLiteral("식사누적"), K::Template,
-              {tText(QStringLiteral("발생일자"), 10), tText(QStringLiteral("발생시각"), 8),
-               tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("카드번호"), 8),
-               tText(QStringLiteral("사용자명"), 20), tText(QStringLiteral("식사구분"), 20),
-               tNumber(QStringLiteral("사용금액"))}});
+              {added(autoId(), QStringLiteral("UpgradeMealCountId"), {}), tText(QStringLiteral("발생일자"), 10),
+               tText(QStringLiteral("발생시각"), 8), tText(QStringLiteral("단말기코드"), 5),
+               tText(QStringLiteral("카드번호"), 8), tText(QStringLiteral("사용자명"), 20),
+               tText(QStringLiteral("식사구분"), 20), tNumber(QStringLiteral("사용금액"))}});
 
     // --- Rules and codes -----------------------------------------------------------------
     // The attendance computation looks the roster, the templates and the holidays up per punch.

@@ -343,6 +343,53 @@ bool Upgrader::CreateInOutListTable()
     return inTransaction([&] { return createMainTable(QStringLiteral("InOutList")); });
 }
 
+bool Upgrader::UpgradeMealCountId()
+{
+    if (serverMode_)
+        return true;
+    const QString name = QStringLiteral("식사누적");
+    return inTransaction([&] {
+        bool exists = false;
+        if (!hasTable(name, &exists))
+            return false;
+        if (!exists)
+            return true;
+        QVector<ColumnInfo> present;
+        QString err;
+        if (!dialect_.columns(db_, name, &present, &err))
+            return fail(err);
+        const bool hasId = std::any_of(present.begin(), present.end(),
+                                       [](const ColumnInfo& i) { return sameIdentifier(i.name, QStringLiteral("ID")); });
+        return hasId || rebuildWithSchemaColumns(name, present);
+    });
+}
+
+// Neither store adds a key column in front of the others: the table is made again under its
+// full definition and the rows are copied over in their stored order, so a counter the new
+// table assigns numbers them from 1 as they were written. The caller holds the transaction.
+bool Upgrader::rebuildWithSchemaColumns(const QString& tableName, const QVector<ColumnInfo>& present)
+{
+    const Table& t = table(tableName);
+    QStringList copied;
+    for (const Column& c : t.columns)
+        if (std::any_of(present.begin(), present.end(), [&](const ColumnInfo& i) { return sameIdentifier(i.name, c.name); }))
+            copied << c.name;
+    const QString scratch = tableName + QStringLiteral("_rebuild");
+    const QString list = copied.join(QStringLiteral(", "));
+    QStringList steps = dialect_.createTable(scratch, t.columns);
+    steps << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY %4")
+                 .arg(scratch, list, tableName, dialect_.storedOrder())
+          << QStringLiteral("DROP TABLE %1").arg(tableName)
+          << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, tableName);
+    for (const Index& i : t.indexes)
+        steps << dialect_.createIndex(tableName, i);
+    QString err;
+    for (const QString& sql : steps)
+        if (!exec(db_, sql, {}, &err))
+            return fail(err);
+    return true;
+}
+
 bool Upgrader::CreateIndexes()
 {
     QStringList plainInstead; // unique indexes made plain, logged once the step has committed

@@ -47,6 +47,9 @@ public:
     bool CreateOracleDataTable();
     bool CreateDoorScheduleTable();
     bool CreateInOutListTable();
+    // 식사누적 gets its ID counter: the table is made again with it, the rows already there
+    // numbered from 1 in their stored order.
+    bool UpgradeMealCountId();
     // The indexes of the schema on tables that exist (the event log's duplicate test, the
     // lookups of the attendance computation). A unique index over rows that already repeat its
     // key is made as a plain index instead, with an error-log line: start-up goes on, and the
@@ -71,6 +74,7 @@ private:
                          bool* created = nullptr);
     bool createMainTable(const QString& name, bool* created = nullptr);
     bool addMissingColumns(const QString& table, const QVector<Column>& columns);
+    bool rebuildWithSchemaColumns(const QString& table, const QVector<ColumnInfo>& present);
     bool convertOvertimeHours();
     bool insertDefaultWorkTime();
     bool fillTermCheckTable();

@@ -40,6 +40,15 @@ QString pageNumberFooter() { return fontCode(10) + QStringLiteral("페이지 : &
 
 QString printTimeFooter() { return fontCode(10) + QStringLiteral("작업일시 : &D &T"); }
 
-QString companyFooter(const QString& companyName) { return fontCode(10) + escapeHeaderText(companyName.trimmed()); }
+QString companyFooter(const QString& companyName)
+{
+    // The size code reads every digit that follows it: a name that begins with a digit ("3M")
+    // would change the size ("&103M"). The size then goes before the font, whose closing quote
+    // ends the codes.
+    const QString name = escapeHeaderText(companyName.trimmed());
+    if (!name.isEmpty() && name.front().isDigit())
+        return QStringLiteral("&10&\"%1\"").arg(kReportFont) + name;
+    return fontCode(10) + name;
+}
 
 } // namespace core::xlsx

@@ -23,6 +23,8 @@ QString escapeHeaderText(const QString& text);
 QString titleHeader(const QString& title, int size = 20);    // &"굴림체"&20&B<title>
 QString pageNumberFooter();                                   // &"굴림체"&10페이지 : &P / &N
 QString printTimeFooter();                                    // &"굴림체"&10작업일시 : &D &T
-QString companyFooter(const QString& companyName);            // &"굴림체"&10<company, trimmed>
+// &"굴림체"&10<company, trimmed>; a name that begins with a digit gets &10&"굴림체"<company>,
+// so that its digits are not read as part of the size.
+QString companyFooter(const QString& companyName);
 
 } // namespace core::xlsx

@@ -1,0 +1,161 @@
+#include "reports/ReportQueries.h"
+
+#include "core/Database.h"
+#include "core/Logs.h"
+#include "core/Text.h"
+#include "core/db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace reports {
+
+ReportFilter ReportFilter::of(const QString& from, const QString& to, const QString& departmentEntry,
+                              const QString& employeeEntry)
+{
+    ReportFilter f;
+    f.from = from;
+    f.to = to;
+    const QString dept = departmentEntry.trimmed();
+    if (!dept.isEmpty() && dept != kAllDepartments)
+        f.department = departmentEntry.left(3);
+    const QString person = employeeEntry.trimmed();
+    if (!person.isEmpty() && person != kEveryone)
+        f.card = employeeEntry.right(8);
+    return f;
+}
+
+QString departmentEntry(const QString& code, const QString& name)
+{
+    return code + QStringLiteral(" : ") + name.trimmed();
+}
+
+QString employeeEntry(const QString& name, const QString& card)
+{
+    return core::MidAnsi(name.trimmed() + QString(20, QLatin1Char(' ')), 1, 20) + QStringLiteral(" : ") + card;
+}
+
+namespace {
+
+// The first entry, then one entry per row of the query; none when it has no rows or fails.
+QStringList entries(const QString& first, const QString& sql, const QString& procedure,
+                    QString (*entry)(const QString&, const QString&))
+{
+    QSqlQuery q(core::mainConn());
+    QString error;
+    if (!core::db::exec(q, sql, {}, &error)) {
+        core::WriteErrLog(QStringLiteral("frm보고서근태"), procedure, core::kUnnumberedError, error);
+        return {};
+    }
+    QStringList out;
+    while (q.next())
+        out << entry(q.value(0).toString(), q.value(1).toString());
+    if (!out.isEmpty())
+        out.prepend(first);
+    return out;
+}
+
+QString employeeOf(const QString& card, const QString& name) { return employeeEntry(name, card); }
+
+} // namespace
+
+QStringList departmentEntries()
+{
+    return entries(kAllDepartments, QStringLiteral("Select 부서코드, 부서명 From 부서코드 Order By 부서코드"),
+                   QStringLiteral("FillDepartmentCombo"), departmentEntry);
+}
+
+QStringList employeeEntries()
+{
+    return entries(kEveryone, QStringLiteral("Select 카드번호, 사용자명 From 사용자관리 Order By 사용자명"),
+                   QStringLiteral("FillEmployeeCombo"), employeeOf);
+}
+
+QueryText& QueryText::add(const QString& text, const QVariantList& values)
+{
+    text_ += text;
+    values_ += values;
+    return *this;
+}
+
+void QueryText::period(const QString& column, const ReportFilter& f)
+{
+    add(QStringLiteral(" Where %1 Between ? And ?").arg(column), {f.from, f.to});
+}
+
+void QueryText::person(const QString& column, const ReportFilter& f)
+{
+    if (!f.everyone())
+        add(QStringLiteral(" And %1 = ?").arg(column), {f.card});
+}
+
+namespace blocks {
+
+QString attendanceBase()
+{
+    return QStringLiteral("Select 근태누적.*, 부서코드.부서코드, 부서코드.부서명 From (부서코드 Inner Join 사용자관리 On "
+                          "부서코드.부서코드 = 사용자관리.부서코드) Inner Join 근태누적 On 사용자관리.카드번호 = 근태누적.카드번호");
+}
+
+void attendancePeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("근태누적.출근일자"), f); }
+
+void department(QueryText& q, const ReportFilter& f)
+{
+    if (!f.department.isEmpty())
+        q.add(QStringLiteral(" And 부서코드.부서코드 = ?"), {f.department});
+}
+
+void attendancePerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("근태누적.카드번호"), f); }
+
+void population(QueryText& q, const ReportFilter& f, const QString& edition)
+{
+    const QString blocked = QStringLiteral(" And 사용자관리.출입통제 = 0 ");
+    if (edition == QStringLiteral("QELM") || edition == QStringLiteral("Orlev_Comp")) {
+        q.add(QStringLiteral(" And 사용자관리.발급일자 <= 근태누적.출근일자 "));
+        if (f.everyone())
+            q.add(blocked);
+        return;
+    }
+    if (f.everyone())
+        q.add(blocked);
+    q.add(QStringLiteral(" And (사용자관리.퇴사구분 = 0 Or (사용자관리.퇴사구분 = 1 And 사용자관리.퇴사일자 >= "
+                         "근태누적.출근일자)) "));
+}
+
+QString standardOrder() { return QStringLiteral(" Order By 근태누적.출근일자, 부서코드.부서코드, 근태누적.사용자명"); }
+
+QString byPersonOrder() { return QStringLiteral(" Order By 근태누적.사용자명, 근태누적.출근일자"); }
+
+QString eventBase()
+{
+    return QStringLiteral("Select 신호누적.*, 부서코드.부서코드, 부서코드.부서명 From (부서코드 Inner Join 사용자관리 On "
+                          "부서코드.부서코드 = 사용자관리.부서코드) Inner Join 신호누적 On 사용자관리.카드번호 = 신호누적.카드번호");
+}
+
+void eventPeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("신호누적.발생일자"), f); }
+
+void eventPerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("신호누적.카드번호"), f); }
+
+QString eventOrder() { return QStringLiteral(" Order By 신호누적.발생일자, 부서코드.부서코드, 신호누적.사용자명"); }
+
+} // namespace blocks
+
+core::ListQuery attendanceQuery(const QString& base, const ReportFilter& f, const QString& edition,
+                                bool withPopulation, const QString& order)
+{
+    QueryText q;
+    q.add(base);
+    blocks::attendancePeriod(q, f);
+    blocks::department(q, f);
+    blocks::attendancePerson(q, f);
+    if (withPopulation)
+        blocks::population(q, f, edition);
+    q.add(order);
+    return q.query();
+}
+
+core::ListQuery standardQuery(const ReportFilter& f, const QString& edition)
+{
+    return attendanceQuery(blocks::attendanceBase(), f, edition, true, blocks::standardOrder());
+}
+
+} // namespace reports

@@ -1,0 +1,140 @@
+#pragma once
+// What the report tests share: a program folder with a database of every table, rows inserted with
+// bound values, the report window's choices without widgets, a writer table that records its
+// calls, and the rows a report query gives on the fixture.
+#include "core/Database.h"
+#include "core/ReportWriters.h"
+#include "core/lunar/Convlunar.h"
+#include "fixtures/AttendanceData.h"
+#include "fixtures/RecordingViewer.h"
+#include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TestDatabase.h"
+#include "fixtures/TestHome.h"
+
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace reportfix {
+
+// The window's choices as the writers read them.
+class Choices : public core::ReportWindowState {
+public:
+    QString from = QStringLiteral("2024-03-01");
+    QString to = QStringLiteral("2024-03-31");
+    QString department = QStringLiteral("[모든부서]");
+    QString employee = QStringLiteral("[전직원]");
+    bool everyRow = false;
+    bool skip = false;
+
+    QString fromDate() const override { return from; }
+    QString toDate() const override { return to; }
+    QString departmentEntry() const override { return department; }
+    QString employeeEntry() const override { return employee; }
+    bool dateOnEveryRow() const override { return everyRow; }
+    bool skipWithoutTimes() const override { return skip; }
+    const core::Convlunar& lunar() const override { return lunar_; }
+
+private:
+    core::Convlunar lunar_;
+};
+
+// A writer table whose every name records the call.
+struct Call {
+    QString writer;
+    core::ReportCall call;
+};
+class RecordingWriters : public core::ReportWriters {
+public:
+    RecordingWriters()
+    {
+        for (const QString& name : {core::writers::kList, core::writers::kList00292, core::writers::kList00314,
+                                    core::writers::kRoomExits00544, core::writers::kMonthly00260,
+                                    core::writers::kPerPerson, core::writers::kPerPerson80004,
+                                    core::writers::kPerPerson00314, core::writers::kMonthly,
+                                    core::writers::kAllowance9999A, core::writers::kSiteExport})
+            add(name, [this, name](const core::ReportCall& c) { calls.append({name, c}); });
+    }
+    QList<Call> calls;
+};
+
+// A program folder with a database of every table, opened as the main connection; the tables
+// are written with the attendance builder.
+class ReportHome {
+public:
+    ReportHome()
+    {
+        if (!data.open(home))
+            qFatal("the database cannot be made");
+    }
+    ~ReportHome() { core::closeDatabases(); }
+
+    fixtures::TestHome home;
+    fixtures::AttendanceData data;
+    fixtures::ScriptedPrompt prompt;
+    fixtures::RecordingViewer viewer;
+};
+
+// The named columns of every row a query gives on the fixture, joined by "|", in the query's order.
+inline QStringList rowsOf(const core::ListQuery& query, const QStringList& columns)
+{
+    QSqlQuery q(core::mainConn());
+    QStringList out;
+    if (!q.prepare(query.sql)) {
+        out << QStringLiteral("prepare failed: ") + query.sql;
+        return out;
+    }
+    for (const QVariant& v : query.values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        out << QStringLiteral("exec failed: ") + query.sql;
+        return out;
+    }
+    while (q.next()) {
+        QStringList fields;
+        for (const QString& c : columns) {
+            int i = q.record().indexOf(c);
+            if (i < 0)
+                i = q.record().indexOf(c.toLower());
+            fields << (i < 0 ? QStringLiteral("?") : q.value(i).toString().trimmed());
+        }
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The population fixture: A active, B blocked, C retired on 2024-03-10, D in a department that
+// 부서코드 does not hold, E issued on 2024-03-05; each with every day of March.
+inline bool populate(fixtures::AttendanceData& data)
+{
+    QString days = QStringLiteral("카드번호 사용자명 출근일자 출근시각 퇴근시각\n");
+    for (const char* card : {"0000000A", "0000000B", "0000000C", "0000000D", "0000000E"}) {
+        for (int d = 1; d <= 31; ++d)
+            days += QStringLiteral("%1 %1 2024-03-%2 08:55:00 18:00:00\n").arg(QLatin1String(card)).arg(d, 2, 10, QLatin1Char('0'));
+    }
+    return data.rows(QStringLiteral("부서코드"), QStringLiteral("부서코드 부서명\n001 총무부"))
+        && data.users(QStringLiteral(R"(
+               카드번호 사용자명 부서코드 발급일자   퇴사구분 퇴사일자   출입통제
+               0000000A 가나다   001      2024-01-01 0        _          0
+               0000000B 나다라   001      2024-01-01 0        _          1
+               0000000C 다라마   001      2024-01-01 1        2024-03-10 0
+               0000000D 라마바   ZZZ      2024-01-01 0        _          0
+               0000000E 마바사   001      2024-03-05 0        _          0
+           )"))
+        && data.attendance(days);
+}
+
+// "card: first day .. last day (count)" per card listed.
+inline QStringList spans(const QStringList& rows)
+{
+    QMap<QString, QStringList> days;
+    for (const QString& r : rows)
+        days[r.section('|', 0, 0)] << r.section('|', 1, 1);
+    QStringList out;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        out << QStringLiteral("%1: %2 .. %3 (%4)").arg(it.key(), it.value().first(), it.value().last()).arg(it.value().size());
+    return out;
+}
+
+} // namespace reportfix
