@@ -15,10 +15,6 @@ namespace {
 
 const QString kStandardWorkType = QStringLiteral("1교대");
 
-const QString kRuleColumns = QStringLiteral(
-    "ID, 근무형식, 평일구분, 근태시작, 근태종료, 출근시각, 퇴근시각, 야근1시작, 야근2시작, 야근1시간_확장, "
-    "야근2시간_확장, 출근중복, 퇴근중복, 조출시작, 조출시간, 점심시간");
-
 bool isSaturday(const QString& day) { return dateOf(day).dayOfWeek() == Qt::Saturday; }
 
 } // namespace
@@ -41,8 +37,8 @@ struct RuleLookup::Statements {
         };
         make(roster, QStringLiteral("SELECT 근무형식 FROM 근무편성 WHERE 카드번호 = ? AND 근무시작일자 <= ? "
                                     "AND 근무종료일자 >= ? ORDER BY ID"));
-        make(rule, QStringLiteral("SELECT %1 FROM 전체근무시간 WHERE 근무형식 = ? AND 평일구분 = ? ORDER BY ID").arg(kRuleColumns));
-        make(anyRule, QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kRuleColumns));
+        make(rule, QStringLiteral("SELECT %1 FROM 전체근무시간 WHERE 근무형식 = ? AND 평일구분 = ? ORDER BY ID").arg(kWorkRuleColumns));
+        make(anyRule, QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kWorkRuleColumns));
         make(user, QStringLiteral("SELECT 자유출퇴근 FROM 사용자관리 WHERE 카드번호 = ? ORDER BY 카드번호"));
         make(checkIn, QStringLiteral("SELECT 출근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
         make(checkOut, QStringLiteral("SELECT 퇴근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
@@ -85,28 +81,32 @@ std::optional<WorkRule> RuleLookup::firstRule(Statement& s)
 {
     QSqlQuery& q = s.query;
     std::optional<WorkRule> out;
-    if (q.next()) {
-        WorkRule r;
-        r.id = q.value(0).toInt();
-        r.workType = q.value(1).toString();
-        r.dayKind = q.value(2).toInt();
-        r.windowStart = q.value(3).toString();
-        r.windowEnd = q.value(4).toString();
-        r.shiftStart = q.value(5).toString();
-        r.shiftEnd = q.value(6).toString();
-        r.overtime1Start = q.value(7).toString();
-        r.overtime2Start = q.value(8).toString();
-        r.overtime1Cap = q.value(9).toString();
-        r.overtime2Cap = q.value(10).toString();
-        r.checkInRepeat = q.value(11).toInt(); // Null reads 0
-        r.checkOutRepeat = q.value(12).toInt();
-        r.earlyStart = q.value(13).toString();
-        r.earlyCap = q.value(14).toString();
-        r.lunch = q.value(15).toString();
-        out = r;
-    }
+    if (q.next())
+        out = workRuleOf(q);
     q.finish();
     return out;
+}
+
+WorkRule workRuleOf(const QSqlQuery& q)
+{
+    WorkRule r;
+    r.id = q.value(0).toInt();
+    r.workType = q.value(1).toString();
+    r.dayKind = q.value(2).toInt();
+    r.windowStart = q.value(3).toString();
+    r.windowEnd = q.value(4).toString();
+    r.shiftStart = q.value(5).toString();
+    r.shiftEnd = q.value(6).toString();
+    r.overtime1Start = q.value(7).toString();
+    r.overtime2Start = q.value(8).toString();
+    r.overtime1Cap = q.value(9).toString();
+    r.overtime2Cap = q.value(10).toString();
+    r.checkInRepeat = q.value(11).toInt(); // Null reads 0
+    r.checkOutRepeat = q.value(12).toInt();
+    r.earlyStart = q.value(13).toString();
+    r.earlyCap = q.value(14).toString();
+    r.lunch = q.value(15).toString();
+    return r;
 }
 
 // The template of a work type: on a Saturday the Saturday template when there is one, else
