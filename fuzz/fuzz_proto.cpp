@@ -3,6 +3,7 @@
 // a frame completed by its length is exactly that long.
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Crc16.h"
@@ -10,6 +11,7 @@
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
 #include "link/proto/PrivateFrames.h"
+#include "link/proto/RegReplies.h"
 #include "link/proto/ReplyLength.h"
 
 #include <cstddef>
@@ -69,6 +71,30 @@ void parsers(ByteView d)
         use(c->toCivil());
         use(c->dateText());
     }
+
+    // The registration dialogue.
+    use(MemoryCountReply::parse(d));
+    use(UserPageReply::parse(d));
+    use(UserReadError::parse(d));
+    use(UserWriteAck::parse(d));
+    use(FingerCountReply::parse(d));
+    for (char module : {'S', 'D', 'N', '\0'})
+        use(FingerTemplateReply::parse(d, module));
+    use(FingerWriteReply::parse(d));
+    use(FingerDeleteAck::parse(d));
+    if (const auto c = ClockReadReply::parse(d))
+        use(c->clock.dateTimeText());
+    for (Byte command : {Byte(0x62), Byte(0x64), Byte(0x71), Byte(0x91)})
+        use(parseStatusReply(d, command));
+    use(cardTextAt(d, 3));
+    use(le32At(d, 3));
+    if (const auto r = ascii::parseFingerRead(d))
+        use(hexDump(r->templ));
+    use(ascii::fingerReadLength(d));
+    use(ascii::registrationRequestLength(d));
+    use(ascii::countAt6(d));
+    use(ascii::replyOperation(d));
+    use(ascii::lettersAt(d, 8));
 
     use(ascii::classifyReply(d));
     use(ascii::parseNetReply(d));

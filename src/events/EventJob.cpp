@@ -13,6 +13,7 @@
 #include "link/SocketState.h"
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/EventFrames.h"
+#include "link/proto/RegReplies.h"
 #include "link/proto/Frames.h"
 
 #include <QSqlQuery>
@@ -481,14 +482,14 @@ void EventJob::EventRcvProcKX1(const QByteArray& frame)
 
 void EventJob::countReply(const QByteArray& frame)
 {
-    const auto reply = proto::EventCountReply::parse(view(frame));
+    const auto reply = proto::MemoryCountReply::parse(view(frame));
     if (!reply)
         return;
     st.ConnectOK = true;
     link_.stopTimeout();
     view_->hideConnBar();
     log(kRcv, QStringLiteral("Memory Count OK"));
-    st.EvtCount = reply->count;
+    st.EvtCount = reply->events;
     st.PageIndex = 0;
     st.PageFailCount = 0;
     st.PageRcvCount = 0;

@@ -7,6 +7,7 @@
 #include "link/proto/EventFrames.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
+#include "link/proto/RegReplies.h"
 #include "link/proto/ReplyLength.h"
 
 #include <QTest>
@@ -44,7 +45,7 @@ private slots:
         QTest::newRow("erase request") << q(eventEraseRequest(1)) << hex("41 01 81 05 98");
         QTest::newRow("read page 980") << q(EventReadRequest{1, cmd::kEventReadPage, 980}.build())
                                        << hex("41 01 83 D4 03 00 00 8D D7");
-        QTest::newRow("count reply 1000") << q(EventCountReply{1, 1000}.build())
+        QTest::newRow("count reply 1000") << q(MemoryCountReply{1, 0, 1000, 0}.build())
                                           << hex("42 01 66 00 00 00 00 E8 03 00 00") + zeros(32) + hex("A9 AB");
         QTest::newRow("erase finished") << q(EventEraseReply{1, EventEraseReply::kFinished}.build())
                                         << hex("42 01 81 01 4C 8C");
@@ -98,7 +99,7 @@ private slots:
         QFETCH(QByteArray, frame);
         QFETCH(QString, what);
         QFETCH(qint64, number);
-        const auto c = EventCountReply::parse(view(frame));
+        const auto c = MemoryCountReply::parse(view(frame));
         const auto e = EventEraseReply::parse(view(frame));
         const auto r = EventReadReply::parse(view(frame));
         const auto x = EventReadError::parse(view(frame));
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(r.has_value(), what == "read");
         QCOMPARE(x.has_value(), what == "error");
         if (c)
-            QCOMPARE(qint64(c->count), number);
+            QCOMPARE(qint64(c->events), number);
         if (e)
             QCOMPARE(qint64(e->status), number);
         if (r)
@@ -213,7 +214,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("length");
-        QTest::newRow("count") << q(EventCountReply{1, 5}.build()) << 45;
+        QTest::newRow("count") << q(MemoryCountReply{1, 0, 5, 0}.build()) << 45;
         QTest::newRow("erase") << hex("42 01 81 01 4C 8C") << 6;
         QTest::newRow("page") << q(EventReadReply::page(1, 0, {}).build()) << 449;
         QTest::newRow("one") << q(EventReadReply::one(1, 0, samples::event(1)).build()) << 31;

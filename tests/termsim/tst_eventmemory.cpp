@@ -10,6 +10,7 @@
 #include "link/proto/EventFrames.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
+#include "link/proto/RegReplies.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -80,16 +81,17 @@ private slots:
     void countsAndErases()
     {
         Terminal t = terminalWith(Family::Byte, 1000);
-        auto count = EventCountReply::parse(t.answer(eventCountRequest(1)).replies.at(0));
+        // The counts reply tells the events of the memory.
+        auto count = MemoryCountReply::parse(t.answer(eventCountRequest(1)).replies.at(0));
         QVERIFY(count);
-        QCOMPARE(int(count->count), 1000);
+        QCOMPARE(int(count->events), 1000);
         const Answer erase = t.answer(eventEraseRequest(1));
         QCOMPARE(int(erase.replies.size()), 2);
         QVERIFY(!EventEraseReply::parse(erase.replies[0])->finished());
         QVERIFY(EventEraseReply::parse(erase.replies[1])->finished());
         QCOMPARE(erase.replyGapMs, EventMemory::kDefaultEraseMs);
         QCOMPARE(int(t.eventMemory().count()), 0);
-        QCOMPARE(int(EventCountReply::parse(t.answer(eventCountRequest(1)).replies.at(0))->count), 0);
+        QCOMPARE(int(MemoryCountReply::parse(t.answer(eventCountRequest(1)).replies.at(0))->events), 0);
         // Another device's requests are not answered.
         QVERIFY(t.answer(eventCountRequest(2)).replies.empty());
     }

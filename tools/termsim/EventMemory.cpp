@@ -30,7 +30,6 @@ bool EventMemory::answersByte(ByteView request)
     if (request.size() < ByteCommandFrame::kShortest)
         return false;
     switch (request[2]) {
-    case cmd::kCounts:
     case cmd::kEventErase:
     case cmd::kEventReadOne:
     case cmd::kEventReadPage: return true;
@@ -70,11 +69,6 @@ std::optional<EventAnswer> EventMemory::answerByte(ByteView request, Byte replyD
         return std::nullopt;
     EventAnswer a;
     switch (request[2]) {
-    case cmd::kCounts:
-        if (request.size() != ByteCommandFrame::kShortest)
-            return std::nullopt;
-        a.replies.push_back(EventCountReply{replyDevice, std::uint32_t(records_.size())}.build());
-        return a;
     case cmd::kEventErase:
         if (request.size() != ByteCommandFrame::kShortest)
             return std::nullopt;

@@ -1,10 +1,12 @@
 #pragma once
 // The stored-event memory of a simulated terminal: the punches it keeps until the PC reads them
-// and erases them. It answers the count, the reads and the erase of both frame families:
+// and erases them. It answers the reads and the erase of both frame families, and the count of
+// the ASCII family (the byte family's counts reply 0x66 comes from the user memory, with this
+// memory's number of events):
 //
-//   byte family   0x66 count (45 bytes), 0x83 twenty records / 0x82 one record from a record
-//                 number (a number past the records: the 10-byte error), 0x81 erase ("started",
-//                 then "finished" once the memory is empty)
+//   byte family   0x83 twenty records / 0x82 one record from a record number (a number past the
+//                 records: the 10-byte error), 0x81 erase ("started", then "finished" once the
+//                 memory is empty)
 //   ASCII family  "EVT_CT" count, "EVT_RD" page of twelve records ("EVT_RDEN" past the last
 //                 page), "EVT_FM" erase ("EVT_FMST", then "EVT_FMEN")
 //

@@ -2,6 +2,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/RegReplies.h"
 
 #include <algorithm>
 
@@ -41,7 +42,10 @@ bool answers(Family family, ByteView request)
     case cmd::kVersion:
     case cmd::kSignalRequest:
     case cmd::kClockSet:
-    case cmd::kDoor: return true;
+    case cmd::kDoor:
+    case cmd::kConfigRead:
+    case cmd::kConfigWrite:
+    case cmd::kClockRead: return true;
     default: return false;
     }
 }
@@ -96,15 +100,25 @@ Answer Terminal::answer(ByteView request)
         return out;
     }
     const bool byteFamily = identity_.family == Family::Byte;
-    const bool stored = byteFamily ? EventMemory::answersByte(request) : EventMemory::answersAscii(request);
-    if (!stored && !answers(identity_.family, request))
+    const bool users = byteFamily ? UserMemory::answersByte(request) : UserMemory::answersAscii(request);
+    const bool stored = !users && (byteFamily ? EventMemory::answersByte(request) : EventMemory::answersAscii(request));
+    if (!users && !stored && !answers(identity_.family, request))
         return out;
 
     out.faults = nextFaults();
     if (out.faults.silent || out.faults.dropConnection)
         return out;
     const Byte replyDevice = out.faults.deviceOverride.value_or(identity_.device);
-    if (stored) {
+    if (users) {
+        // The counts reply tells the stored events as well.
+        users_.setEventCount(std::uint32_t(eventMemory_.count()));
+        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule)
+                            : users_.answerAscii(request);
+        if (!a)
+            return out;
+        out.replies = std::move(a->replies);
+        out.replyGapMs = a->gapMs;
+    } else if (stored) {
         auto ev = byteFamily ? eventMemory_.answerByte(request, replyDevice) : eventMemory_.answerAscii(request);
         if (!ev)
             return out;
@@ -150,6 +164,21 @@ std::optional<Bytes> Terminal::answerByte(ByteView request, Byte replyDevice)
         lastDoor_ = door;
         return confirmReply(replyDevice, cmd::kDoor);
     }
+    case cmd::kConfigRead:
+        if (request.size() != ByteCommandFrame::kShortest)
+            return std::nullopt;
+        return ByteCommandFrame::reply(replyDevice, cmd::kConfigRead, byteBlock_);
+    case cmd::kConfigWrite:
+        if (request.size() != 405)
+            return std::nullopt;
+        if (refuseConfigWrite)
+            return confirmReply(replyDevice, cmd::kConfigWrite, 0);
+        byteBlock_.assign(request.begin() + 3, request.end() - 2);
+        return confirmReply(replyDevice, cmd::kConfigWrite);
+    case cmd::kClockRead:
+        if (request.size() != ByteCommandFrame::kShortest)
+            return std::nullopt;
+        return ClockReadReply{replyDevice, bcdOf(now())}.build();
     default: return std::nullopt;
     }
 }

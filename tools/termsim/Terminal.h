@@ -6,9 +6,12 @@
 // Byte command family (KX1, KDR-610): poll, version, signal request with a queue of pending
 // events, acknowledgement, clock set, door. ASCII command family (TRM-2700 kinds): connect,
 // disconnect, program mode, configuration block read and write, version, clock read and write.
-// Stored events (count, reads, erase) are answered by its EventMemory. Further commands are
+// The registration dialogue (users, fingerprints, counts) is answered by its UserMemory, the
+// stored events (reads, erase; their number in the counts) by its EventMemory; the byte
+// family's configuration block and clock read by the terminal itself. Further commands are
 // added as cases of answerByte() / answerAscii() with their state in Terminal's members.
 #include "termsim/EventMemory.h"
+#include "termsim/UserMemory.h"
 
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
@@ -121,6 +124,10 @@ public:
     EventMemory& eventMemory() { return eventMemory_; }
     const EventMemory& eventMemory() const { return eventMemory_; }
 
+    // --- Users and fingerprints (the registration dialogue) -----------------------------------
+    UserMemory& userMemory() { return users_; }
+    const UserMemory& userMemory() const { return users_; }
+
     // --- Clock ------------------------------------------------------------------------------
     // Where "now" comes from (the system clock unless set); the terminal keeps its own offset.
     void setClockSource(ClockSource source) { clockSource_ = std::move(source); }
@@ -131,6 +138,10 @@ public:
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
+    // The byte family's 400-byte configuration block (0x61 reads it, 0x62 writes it); a write
+    // is refused (status 0) while refuseConfigWrite is set.
+    proto::Bytes& byteConfigBlock() { return byteBlock_; }
+    bool refuseConfigWrite = false;
     bool programMode() const { return programMode_; }
     const NetworkSettings& network() const { return network_; }
     void setNetwork(const NetworkSettings& n) { network_ = n; }
@@ -161,6 +172,9 @@ private:
 
     ClockSource clockSource_;
     qint64 clockOffset_ = 0;
+
+    UserMemory users_;
+    proto::Bytes byteBlock_ = proto::Bytes(400, 0xFF);
 
     std::optional<proto::DoorFrame> lastDoor_;
     proto::AsciiConfigBlock block_;

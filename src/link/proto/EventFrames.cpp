@@ -47,23 +47,6 @@ StoredEventRecord emptyEventSlot()
     return *StoredEventRecord::read(ff);
 }
 
-// --- Count ----------------------------------------------------------------------------------
-
-Bytes EventCountReply::build() const
-{
-    Bytes data(kSize - ByteCommandFrame::kShortest, 0);
-    for (int i = 0; i < 4; ++i)
-        data[kCountAt - ByteCommandFrame::kHeaderLength + std::size_t(i)] = static_cast<Byte>(count >> (8 * i));
-    return ByteCommandFrame::reply(device, cmd::kCounts, data);
-}
-
-std::optional<EventCountReply> EventCountReply::parse(ByteView frame)
-{
-    if (frame.size() != kSize || !ByteCommandFrame::is(frame, ByteCommandFrame::kReply, cmd::kCounts))
-        return std::nullopt;
-    return EventCountReply{frame[1], le32(frame.subspan(kCountAt, 4))};
-}
-
 // --- Erase ----------------------------------------------------------------------------------
 
 Bytes EventEraseReply::build() const { return confirmReply(device, cmd::kEventErase, status); }

@@ -2,8 +2,8 @@
 // The commands by which the PC reads a terminal's stored events and erases its event memory,
 // with the replies a terminal gives them, in both frame families.
 //
-// Byte family (KX1, KDR-610): the count request 0x66 (45-byte reply, the stored-event count at
-// bytes 7-10), the erase 0x81 (6-byte reply: status 1 erase finished, any other value erase
+// Byte family (KX1, KDR-610): the count request 0x66 (its 45-byte reply is MemoryCountReply of
+// RegReplies.h, the stored-event count at bytes 7-10), the erase 0x81 (6-byte reply: status 1 erase finished, any other value erase
 // started), and the reads 0x82 (one record, 31-byte reply) and 0x83 (twenty records, 449-byte
 // reply) from a record number counted from 0; a read past the records is answered by the
 // 10-byte error (byte 7 = 3). Numbers of four bytes travel least significant byte first.
@@ -27,23 +27,10 @@ namespace proto {
 
 // --- Byte family -----------------------------------------------------------------------------
 
-// "A", device, 0x66, CRC.
+// "A", device, 0x66, CRC: the counts, stored events among them.
 Bytes eventCountRequest(Byte device);
 // "A", device, 0x81, CRC.
 Bytes eventEraseRequest(Byte device);
-
-// The reply to 0x66: "B", device, 0x66, four bytes not read, the stored-event count, 32
-// bytes not read, CRC: 45 bytes.
-struct EventCountReply {
-    static constexpr std::size_t kSize = 45;
-    static constexpr std::size_t kCountAt = 7;
-    Byte device = 0;
-    std::uint32_t count = 0;
-
-    Bytes build() const;
-    // Exactly 45 bytes with "B" and 0x66.
-    static std::optional<EventCountReply> parse(ByteView frame);
-};
 
 // The reply to 0x81: "B", device, 0x81, status, CRC: 6 bytes. A terminal answers an erase
 // twice: "started" at once, "finished" once its memory is empty.

@@ -75,12 +75,15 @@ struct AsciiReplyTable {
 // Requests as a terminal receives them, for the simulated terminal: the lengths of the
 // commands it knows; every other request ends by quiet time.
 struct RequestLengthTable {
-    // "A", device, command byte: poll 0x51, version 0x67, signal request 0x87, count 0x66 and
-    // event erase 0x81 are 5 bytes, the acknowledgement 0x88 6, the event reads 0x82 and 0x83
-    // 9, clock set 0x64 11, door 0x65 25.
+    // "A", device, command byte: poll 0x51, version 0x67 and signal request 0x87 are 5 bytes,
+    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25, the event erase 0x81 5 and
+    // the event reads 0x82 and 0x83 9; the registration requests (configuration, clock, counts,
+    // formats, user reads and writes, fingerprint counts, reads, writes and deletes) by their own
+    // lengths.
     static std::optional<std::size_t> byteFamily(ByteView received);
     // By the six letters: "NET_ON", "NET_XX", "NET_PG" 9; "CFG_RD", "APP_VR", "RTC_RD",
-    // "EVT_CT", "EVT_FM" 8; "EVT_RD" 10; "RTC_WR" 14; "CFG_WR" 258.
+    // "EVT_CT", "EVT_FM" 8; "EVT_RD" 10; "RTC_WR" 14; "CFG_WR" 258; the registration requests
+    // (ascii::registrationRequestLength).
     static std::optional<std::size_t> asciiFamily(ByteView received);
 };
 
