@@ -22,6 +22,14 @@ public:
 
     // --- RegisterJobs -------------------------------------------------------------------------
     void resetRegistrationJob() override { engine_.resetRegistrationJob(); }
+    // The tab switch's reload of VSFGDataCard is the engine's (RegSteps::User_RegListView, which
+    // reads the terminal of cboTerm 0 itself): the registration tab overrides that one alone.
+    using RegSteps::User_RegListView;
+    void User_RegListView(const QString& termCode) override
+    {
+        (void)termCode;
+        User_RegListView();
+    }
     void User_CommOpen(const JobStart& job) override;
     void endJob() override { engine_.endJob(); }
     void start00543Timer() override { engine_.start00543Timer(); }
