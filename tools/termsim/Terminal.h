@@ -11,6 +11,7 @@
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/DoorCommands.h"
 #include "link/proto/FinderPacket.h"
 
 #include <QDateTime>
@@ -120,6 +121,8 @@ public:
     void setClock(const QDateTime& when);
 
     // --- Door, configuration block, network ---------------------------------------------------
+    // The last remote door command of the ASCII family ("ONLINE" + device + "RMT") taken.
+    const std::optional<proto::RmtRequest>& lastRmt() const { return lastRmt_; }
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
@@ -153,6 +156,7 @@ private:
     qint64 clockOffset_ = 0;
 
     std::optional<proto::DoorFrame> lastDoor_;
+    std::optional<proto::RmtRequest> lastRmt_;
     proto::AsciiConfigBlock block_;
     bool programMode_ = false;
     NetworkSettings network_;

@@ -2,6 +2,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/DoorCommands.h"
 #include "link/proto/Frames.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ constexpr AsciiReplyRow kAsciiReplies[] = {
     {"EVT_RDPG", 0},
     {"EVT_RDEN", 0},
     // Real-time frames: the device number at byte 6, the sub-command at bytes 7-9.
+    // The remote door's "RMTOK".
+    {"ONLINE?RMT", 14},
     {"ONLINE?EPY", 12},
     {"ONLINE?DAT", 35},
 };
@@ -199,6 +202,9 @@ std::optional<std::size_t> RequestLengthTable::asciiFamily(ByteView received)
     const std::string name = AsciiCommandFrame::name(received);
     if (name.empty())
         return std::nullopt;
+    // The remote door's "ONLINE" + device + "RMT": 32.
+    if (const auto length = onlineRequestLength(received))
+        return length;
     if (const auto length = ascii::requestLength(name))
         return length;
     return std::nullopt;
