@@ -79,6 +79,7 @@ struct ProgramState {
     // --- Terminal jobs -------------------------------------------------------------------------
     QString gCurrentTask;              // name of the window that receives shared-link frames
     QString gPendingJob;
+    QStringList gSockStateText;        // names of the socket states by number (link/SocketState.h)
 
     // --- Shared terminal links of the main window, one element per link ---------------------
     // Link i is the i-th networked KX1 terminal in 단말기코드 order (link/LinkSet.h).

@@ -10,6 +10,7 @@
 #include "link/LinkErrors.h"
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
+#include "link/SocketState.h"
 #include "link/proto/DoorCommands.h"
 #include "link/proto/Frames.h"
 
@@ -102,6 +103,7 @@ QString DoorModes::reserve3() const
 
 RemoteDoor::RemoteDoor(const QString& owner, QObject* parent) : QObject(parent), link_(owner, this)
 {
+    core::G().gSockStateText = links::sockStateTexts();
     tmrTimeChk.setInterval(kSendStepMs);
     tmrCommChk.setInterval(kTimeOutMs);
     tmrClose.setInterval(kCloseMs);

@@ -70,7 +70,8 @@ quint32 doorSeconds(const DoorSetting& door, bool byteFamily);
 class RemoteDoor : public QObject {
     Q_OBJECT
 public:
-    // owner: the owner name under which the window claims links (core::instanceOwnerName).
+    // owner: the owner name under which the window claims links (core::instanceOwnerName). The
+    // window's opening: the socket-state names go into gSockStateText.
     explicit RemoteDoor(const QString& owner, QObject* parent = nullptr);
     ~RemoteDoor() override;
 

@@ -36,11 +36,16 @@ private slots:
     void opensByItsName()
     {
         DoorCase c;
+        QVERIFY(core::G().gSockStateText.isEmpty());
         QCOMPARE(core::windowKind(kDoorWindowName), core::WindowKind::Child);
         QWidget* w = core::ShowChildForm(kDoorWindowName);
         QVERIFY(qobject_cast<RemoteDoorWindow*>(w));
         QCOMPARE(w->objectName(), kDoorWindowName);
         QCOMPARE(w->windowTitle(), QString("출입문제어"));
+        // The socket-state names, by number.
+        QCOMPARE(core::G().gSockStateText,
+                 (QStringList{"닫힘", "열림", "접속대기", "연결지연", "호스트검색중", "호스트찾음", "연결중", "연결됨",
+                              "닫고있는중", "에러"}));
         const auto* door = static_cast<RemoteDoorWindow*>(w);
         QStringList captions;
         for (QAbstractButton* b : door->modeOptions(1)->buttons())
