@@ -37,6 +37,7 @@ struct ProgramState {
     QString gOraServer;
     QString gOraConnID;
     QString gOraConnPW;
+    QString gOraDriver;                // Qt driver of the groupware database ("QOCI")
     QString gOraCommDisplay;
     QString gRealCommDisplay;
     QString gNeisKind;
@@ -79,7 +80,13 @@ struct ProgramState {
     // --- Terminal jobs -------------------------------------------------------------------------
     QString gCurrentTask;              // name of the window that receives shared-link frames
     QString gPendingJob;
-    QStringList gSockStateText;        // names of the socket states by number (link/SocketState.h)
+    // The settings exchange (frmComm): its job ("CfgRead", "CfgWrite", "PGMode", "TimeRead",
+    // "TimeSet") and terminal, set by its opener and emptied when it closes.
+    QString gCommJob;
+    QString gCommTermCode;
+    // The names of the socket states by number (link/SocketState.h), filled when the settings
+    // exchange or the remote door window opens.
+    QStringList gSockStateText;
 
     // --- Shared terminal links of the main window, one element per link ---------------------
     // Link i is the i-th networked KX1 terminal in 단말기코드 order (link/LinkSet.h).
