@@ -8,6 +8,7 @@
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Crc16.h"
 #include "link/proto/FinderPacket.h"
+#include "link/proto/FinderRecord.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
 #include "link/proto/PrivateFrames.h"
@@ -114,6 +115,17 @@ void parsers(ByteView d)
     if (const auto p = FinderPacket::decode(d))
         use(p->encode());
     use(finder::parseAddress(toText(d)));
+    // The finder routines over an answer of any length, and over the input as texts.
+    const finder::ReplyRecord record = finder::readReplyRecord(d);
+    use(record.text());
+    const std::string text = toText(d);
+    const std::vector<std::string> entries{record.text(), text};
+    use(finder::ShowFinderRecord(record.line, entries).any());
+    use(finder::ShowFinderRecord(text, entries).any());
+    use(finder::GetRecordField(text, int(d.size() % 12), d.empty() ? std::string_view() : text.substr(0, 1)));
+    use(finder::GetIPOctet(text, int(d.size() % 6)));
+    finder::FinderFields fields = finder::startFields(text);
+    use(finder::buildRequest(fields, finder::kSettingsWrite).ok());
 }
 
 // A 단말기환경 row cut from the input: each column a slice, the slice lengths from the input.

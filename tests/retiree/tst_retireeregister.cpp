@@ -4,7 +4,6 @@
 #include "reports/ReportFixture.h"
 
 #include "core/State.h"
-#include "core/xlsx/XlsxReader.h"
 #include "reports/ReportQueries.h"
 #include "reports/RetireeRegister.h"
 
@@ -174,16 +173,9 @@ private slots:
         QCOMPARE(logic.retire(kEntry, "2024-03-10", "개인사정"), Outcome::Retired);
         QCOMPARE(logic.retire(reports::employeeEntry("김철수", "0000EEEE"), "2024-04-30", ""), Outcome::Retired);
         QVERIFY(!logic.exportList().isEmpty());
-        const auto book = core::xlsx::readXlsx(h.viewer.opened.last());
-        QVERIFY(book);
-        const core::xlsx::Sheet& s = book->sheet(1);
-        QStringList rows;
-        for (int r = 1; r <= 3; ++r) {
-            QStringList cells;
-            for (int c = 1; c <= 5; ++c)
-                cells << s.value(r, c).toString();
-            rows << cells.join('|');
-        }
+        const core::xlsx::Workbook book = written(h);
+        const core::xlsx::Sheet& s = book.sheet(1);
+        const QStringList rows{rowText(s, 1, 5), rowText(s, 2, 5), rowText(s, 3, 5)};
         QCOMPARE(rows, (QStringList{"카드번호|사용자명|입사일자|퇴사일자|퇴사사유", "0000ABCD|홍길동|2023-01-01|2024-03-10|개인사정",
                                     "0000EEEE|김철수|2024-01-01|2024-04-30| "}));
         QCOMPARE(s.pageSetup().orientation, core::xlsx::Orientation::Portrait);

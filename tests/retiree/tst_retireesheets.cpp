@@ -6,7 +6,6 @@
 
 #include "core/State.h"
 #include "core/xlsx/ReportStyles.h"
-#include "core/xlsx/XlsxReader.h"
 #include "reports/AccessLogReports.h"
 #include "reports/RetireeReport.h"
 #include "reports/RetireeSheets.h"
@@ -18,26 +17,12 @@ using namespace core::xlsx;
 
 namespace {
 
-Workbook shown(const ReportHome& h)
-{
-    if (h.viewer.opened.isEmpty())
-        qFatal("no workbook was shown");
-    auto book = readXlsx(h.viewer.opened.last());
-    if (!book)
-        qFatal("the workbook cannot be read");
-    return std::move(*book);
-}
-
 // The cells of rows 1 .. the last, A to `columns`, each row joined by "|".
 QStringList sheetRows(const Sheet& s, int columns)
 {
     QStringList out;
-    for (int r = 1; r <= s.lastRow(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= columns; ++c)
-            cells << s.value(r, c).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
+    for (int r = 1; r <= s.lastRow(); ++r)
+        out << rowText(s, r, columns);
     return out;
 }
 
@@ -102,7 +87,7 @@ private slots:
 
         const Choices w = retireeWindow(entries.first(), "2024-03-01", "2024-03-31");
         QVERIFY(reports::RunRetireeReport(reports::kRetireeAttendance, w));
-        QCOMPARE(sheetRows(shown(h).sheet(1), 2), (QStringList{"출근일자|사용자명", "2024-03-05|가나다"}));
+        QCOMPARE(sheetRows(written(h).sheet(1), 2), (QStringList{"출근일자|사용자명", "2024-03-05|가나다"}));
     }
 
     // Only rows within the period and the employment span are listed, of the chosen card.
@@ -134,7 +119,7 @@ private slots:
         const auto call = reports::RunRetireeReport(reports::RetireeChoice(choice), w);
         QVERIFY(call);
         QVERIFY(h.prompt.asked.isEmpty());
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QStringList dates;
         for (int r = 2; r <= s.lastRow(); ++r) {
@@ -166,7 +151,7 @@ private slots:
         )"));
         const Choices w = retireeWindow(reports::employeeEntry("홍길동", "0000ABCD"), "2024-03-01", "2024-03-31");
         QVERIFY(reports::RunRetireeReport(reports::kRetireeAttendance, w));
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QCOMPARE(sheetRows(s, 5), (QStringList{"출근일자|사용자명|출근시각|퇴근시각|근무시간",
                                                "2024-03-01|홍길동| | |삼일절",
@@ -211,7 +196,7 @@ private slots:
         call.widths = layout.widths;
         call.window = &w;
         QVERIFY(!reports::ExcelRetireeAttendance(call).isEmpty());
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QCOMPARE(sheetRows(s, 5), (QStringList{"출근일자|사용자명|출근시각|퇴근시각|근무시간", "||||"}));
         QCOMPARE(s.style(2, 1).fontName, QString("굴림체"));
@@ -228,12 +213,12 @@ private slots:
         call.columnCount = 5;
         call.window = &w;
         QVERIFY(!reports::ExcelAccessEvents(call, reports::kRetireeReportWindow, 11).isEmpty());
-        QCOMPARE(shown(h).sheet(1).lastRow(), 11);
+        QCOMPARE(written(h).sheet(1).lastRow(), 11);
         QCOMPARE(h.prompt.lastText(), QString("출력할 자료가 시트의 마지막 행을 넘습니다. 10건까지만 출력합니다."));
 
         call.query = {"Select * From 없는표", {}};
         QVERIFY(!reports::ExcelRetireeAttendance(call).isEmpty());
-        QCOMPARE(shown(h).sheet(1).value(2, 1), QVariant());
+        QCOMPARE(written(h).sheet(1).value(2, 1), QVariant());
     }
 
     void accessSheet()
@@ -256,7 +241,7 @@ private slots:
         QCOMPARE(reports::GetTermMenuNames("T02"), QString());
         const Choices w = retireeWindow(reports::employeeEntry("홍길동", "0000ABCD"), "2024-03-01", "2024-03-31");
         QVERIFY(reports::RunRetireeReport(reports::kRetireeEvents, w));
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QCOMPARE(sheetRows(s, 5), (QStringList{"발생일자|사용자명|발생시각|상    태|사용장소",
                                                "2024-03-04|홍길동|08:50:00|03 []|정문",
@@ -327,7 +312,7 @@ private slots:
         const auto call = reports::RunAccessReport(w);
         QVERIFY(call);
         QVERIFY(h.prompt.asked.isEmpty());
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QStringList seen = sheetRows(s, 4);
         QCOMPARE(seen.takeFirst(), QString("발생일자|사용자명|발생시각|상    태"));
@@ -351,7 +336,7 @@ private slots:
         )"));
         const QString path = reports::RunWorkLogReport("2024-03-01", "2024-03-31");
         QVERIFY(!path.isEmpty());
-        const Workbook book = shown(h);
+        const Workbook book = written(h);
         const Sheet& s = book.sheet(1);
         QCOMPARE(sheetRows(s, 4), (QStringList{"작업일자|작업시간|작업내용|메모", "2024-03-01|00:00:00|프로그램 시작| ",
                                                "2024-03-15|10:00:00|Login|관리자", "2024-03-31|23:59:59|프로그램 종료|"}));
