@@ -3,6 +3,7 @@
 // boxes, the buttons with their rights, report button 7, a retirement and the run button that is
 // off while its sheet is built.
 #include "reports/ReportFixture.h"
+#include "reports/ReportWindowChecks.h"
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
@@ -60,18 +61,6 @@ template <class T> T* opened(const QString& name)
     return w;
 }
 
-template <class T> T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no %s", qPrintable(name));
-    return c;
-}
-
-ui::CommandButton* button(QWidget* w, int index) { return child<ui::CommandButton>(w, QStringLiteral("SScmdButton(%1)").arg(index)); }
-ui::DateBox* dateBox(QWidget* w, int i) { return child<ui::DateBox>(w, QStringLiteral("TDBDate(%1)").arg(i)); }
-QComboBox* list(QWidget* w, int i) { return child<QComboBox>(w, QStringLiteral("cboField(%1)").arg(i)); }
-
 // A viewer that notes, when a workbook is shown, whether a window's run button was on.
 class ButtonWatcher : public fixtures::RecordingViewer {
 public:
@@ -109,7 +98,7 @@ private slots:
         QCOMPARE(list(w, 0)->currentText(), reports::employeeEntry("홍길동", "0000ABCD"));
         QCOMPARE(dateBox(w, 0)->value(), from);
         QCOMPARE(dateBox(w, 1)->value(), QString("2024-03-30"));
-        QVERIFY(child<QRadioButton>(w, "optChoice(0)")->isChecked());
+        QVERIFY(option(w, 0)->isChecked());
         QCOMPARE(w->choice(), reports::kRetireeAttendance);
     }
 
@@ -141,7 +130,7 @@ private slots:
         auto* w = opened<reports::RetireeReportWindow>("frm보고서_퇴직자");
         viewer.window = w;
         dateBox(w, 0)->setValue("2024-03-01");
-        child<QRadioButton>(w, "optChoice(1)")->click();
+        option(w, 1)->click();
         QTest::mouseClick(button(w, 0), Qt::LeftButton);
         QVERIFY(h.prompt.asked.isEmpty());
         QCOMPARE(viewer.seen, QStringList{"run off"});
