@@ -60,15 +60,37 @@ QDate parseDate(const QString& d)
     return date.isValid() ? date : QDate();
 }
 
-QString formatTime(int seconds)
+// Two digits of 0..99 at out[at]. The forms below are written digit by digit: the computation
+// writes them for every punch and row of a period.
+void putTwoDigits(QChar* out, int at, int value)
 {
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    out[at] = QLatin1Char(char('0' + value / 10));
+    out[at + 1] = QLatin1Char(char('0' + value % 10));
 }
 
-QString formatDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString formatTime(int seconds)
+{
+    QString out(8, QLatin1Char(':'));
+    QChar* c = out.data();
+    putTwoDigits(c, 0, seconds / 3600);
+    putTwoDigits(c, 3, seconds / 60 % 60);
+    putTwoDigits(c, 6, seconds % 60);
+    return out;
+}
+
+QString formatDate(const QDate& date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString out(10, QLatin1Char('-'));
+    QChar* c = out.data();
+    putTwoDigits(c, 0, year / 100);
+    putTwoDigits(c, 2, year % 100);
+    putTwoDigits(c, 5, date.month());
+    putTwoDigits(c, 8, date.day());
+    return out;
+}
 
 struct Moment {
     QDate date;
@@ -104,12 +126,16 @@ bool isMomentText(const QString& text) { return parseMoment(text).has_value(); }
 
 QString timeText(const QString& text)
 {
+    if (text.size() == 8 && parseTime(text))
+        return text; // already the full form
     const auto t = parseTime(withoutBlanks(text));
     return t ? formatTime(*t) : QString();
 }
 
 QString dateText(const QString& text)
 {
+    if (text.size() == 10 && parseDate(text).isValid())
+        return text; // already the full form
     const QDate d = parseDate(withoutBlanks(text));
     return d.isValid() ? formatDate(d) : QString();
 }

@@ -133,6 +133,15 @@ private slots:
         before.checkInRepeat = before.checkOutRepeat = 7; // what the binding keeps when it binds nothing
         QCOMPARE(describe(lookup.LoadWorkRule("0000000A", day, eventDate, checkOut, before)), binding);
         QVERIFY(lookup.error().isEmpty());
+
+        // Rows read once for a range answer the same, on the range's edges too.
+        for (const auto& [first, last] : {std::pair{day, day}, std::pair{QString("2024-02-01"), QString("2024-04-30")}}) {
+            RuleLookup preloaded(core::mainConn(), condition);
+            QVERIFY(preloaded.preload(first, last));
+            QVERIFY(fixtures::run("DELETE FROM 근무편성")); // nothing is asked of the table any more
+            QCOMPARE(describe(preloaded.LoadWorkRule("0000000A", day, eventDate, checkOut, before)), binding);
+            QVERIFY(data.roster(roster));
+        }
     }
 
     // A bound template carries every time of its row as stored.
@@ -217,6 +226,12 @@ private slots:
         RuleLookup lookup(core::mainConn(), 0);
         const auto r = lookup.LoadDefaultWorkRule(day);
         QCOMPARE(r ? r->workType + " " + QString::number(r->dayKind) : QString("-"), bound);
+
+        RuleLookup preloaded(core::mainConn(), 0);
+        QVERIFY(preloaded.preload(day, day));
+        QVERIFY(fixtures::run("DELETE FROM 전체근무시간"));
+        const auto p = preloaded.LoadDefaultWorkRule(day);
+        QCOMPARE(p ? p->workType + " " + QString::number(p->dayKind) : QString("-"), bound);
     }
 
     void freeCommuter_data()

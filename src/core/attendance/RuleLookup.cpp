@@ -6,6 +6,7 @@
 #include "core/TimeText.h"
 #include "core/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -44,6 +45,24 @@ struct RuleLookup::Statements {
         make(checkOut, QStringLiteral("SELECT 퇴근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
     }
     Statement roster, rule, anyRule, user, checkIn, checkOut;
+};
+
+// The rows that preload() read, in ID order.
+struct RuleLookup::Preloaded {
+    struct RosterRow {
+        QString first, last, workType; // 근무시작일자, 근무종료일자, 근무형식
+    };
+    struct TemplateRow {
+        WorkRule rule;
+        bool typed = false;   // 근무형식 not Null
+        bool kindSet = false; // 평일구분 not Null
+        double kind = 0;
+    };
+    QString firstDay, lastDay;
+    QHash<QString, QVector<RosterRow>> roster; // by 카드번호
+    QVector<TemplateRow> templates;
+
+    bool covers(const QString& day) const { return firstDay <= day && day <= lastDay; }
 };
 
 RuleLookup::RuleLookup(const QSqlDatabase& db, int rosterCondition, const QString& owner)
@@ -116,12 +135,41 @@ std::optional<WorkRule> RuleLookup::templateOf(const QString& workType, bool sat
     for (const int kind : {1, 0}) {
         if (kind == 1 && !saturday)
             continue;
+        if (preloaded_) {
+            error_.clear();
+            for (const auto& t : preloaded_->templates)
+                if (t.typed && t.kindSet && t.kind == kind && t.rule.workType == workType)
+                    return t.rule;
+            continue;
+        }
         if (!run(s_->rule, procedure, {workType, kind}))
             return std::nullopt;
         if (auto r = firstRule(s_->rule))
             return r;
     }
     return std::nullopt;
+}
+
+// 근무형식 of the card's first roster row (by ID) that starts on or before `day` and ends on or
+// after `lastDayFrom`, as stored; none when there is no such row.
+std::optional<QString> RuleLookup::rosterType(const QString& card, const QString& day, const QString& lastDayFrom,
+                                              const char* procedure)
+{
+    if (preloaded_ && preloaded_->covers(day)) { // lastDayFrom is the day or the day before
+        error_.clear();
+        for (const auto& r : preloaded_->roster.value(card))
+            if (r.first <= day && r.last >= lastDayFrom)
+                return r.workType;
+        return std::nullopt;
+    }
+    if (!run(s_->roster, procedure, {card, day, lastDayFrom}))
+        return std::nullopt;
+    std::optional<QString> type;
+    QSqlQuery& q = s_->roster.query;
+    if (q.next())
+        type = q.value(0).toString(); // as stored, untrimmed
+    q.finish();
+    return type;
 }
 
 RuleBinding RuleLookup::LoadWorkRule(const QString& card, const QString& day, const QString& eventDate, bool checkOut,
@@ -137,20 +185,10 @@ RuleBinding RuleLookup::LoadWorkRule(const QString& card, const QString& day, co
     if (rosterCondition_ == 2) {
         rule = templateOf(kStandardWorkType, saturday, procedure);
     } else {
-        auto rosterType = [&](const QString& lastDayFrom) -> std::optional<QString> {
-            if (!run(s_->roster, procedure, {card, day, lastDayFrom}))
-                return std::nullopt;
-            std::optional<QString> type;
-            QSqlQuery& q = s_->roster.query;
-            if (q.next())
-                type = q.value(0).toString(); // as stored, untrimmed
-            q.finish();
-            return type;
-        };
-        std::optional<QString> workType = rosterType(day);
+        std::optional<QString> workType = rosterType(card, day, day, procedure);
         const QString previous = dayBefore(day);
         if (!workType && checkOut && !previous.isEmpty())
-            workType = rosterType(previous);
+            workType = rosterType(card, day, previous, procedure);
         if (workType) {
             rule = templateOf(*workType, saturday, procedure);
         } else if (rosterCondition_ == 1) {
@@ -183,9 +221,63 @@ std::optional<WorkRule> RuleLookup::LoadDefaultWorkRule(const QString& day)
     static const char* const procedure = "LoadDefaultWorkRule";
     if (auto r = templateOf(kStandardWorkType, isSaturday(day), procedure))
         return r;
+    if (preloaded_) {
+        if (preloaded_->templates.isEmpty())
+            return std::nullopt;
+        return preloaded_->templates.first().rule;
+    }
     if (!error_.isEmpty() || !run(s_->anyRule, procedure, {}))
         return std::nullopt;
     return firstRule(s_->anyRule);
+}
+
+bool RuleLookup::preload(const QString& firstDay, const QString& lastDay)
+{
+    static const char* const procedure = "preload";
+    preloaded_.reset();
+    const QString dayBeforeFirst = dayBefore(firstDay);
+    if (dayBeforeFirst.isEmpty() || !isDateText(lastDay))
+        return false;
+    auto p = std::make_unique<Preloaded>();
+    p->firstDay = dateText(firstDay);
+    p->lastDay = dateText(lastDay);
+
+    // The rows a lookup of a day in the range can meet: started by its last day, ended no
+    // earlier than the day before its first.
+    Statement roster;
+    roster.query = QSqlQuery(db_);
+    roster.query.setForwardOnly(true);
+    roster.sql = QStringLiteral("SELECT 카드번호, 근무시작일자, 근무종료일자, 근무형식 FROM 근무편성 "
+                                "WHERE 근무시작일자 <= ? AND 근무종료일자 >= ? ORDER BY ID");
+    if (!run(roster, procedure, {p->lastDay, dayBeforeFirst}))
+        return false;
+    while (roster.query.next()) {
+        const QSqlQuery& q = roster.query;
+        if (q.value(0).isNull() || q.value(1).isNull() || q.value(2).isNull())
+            continue; // a Null never matches a lookup
+        p->roster[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toString(),
+                                                 q.value(3).isNull() ? QString() : q.value(3).toString()});
+    }
+    roster.query.finish();
+
+    Statement templates;
+    templates.query = QSqlQuery(db_);
+    templates.query.setForwardOnly(true);
+    templates.sql = QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kWorkRuleColumns);
+    if (!run(templates, procedure, {}))
+        return false;
+    while (templates.query.next()) {
+        const QSqlQuery& q = templates.query;
+        Preloaded::TemplateRow t;
+        t.rule = workRuleOf(q);
+        t.typed = !q.value(1).isNull();
+        t.kindSet = !q.value(2).isNull();
+        t.kind = q.value(2).toDouble();
+        p->templates.append(t);
+    }
+    templates.query.finish();
+    preloaded_ = std::move(p);
+    return true;
 }
 
 bool RuleLookup::IsFreeCommuter(const QString& card)

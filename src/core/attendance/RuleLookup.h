@@ -58,16 +58,28 @@ public:
     QString GetStoredCheckIn(const QString& card, const QString& workDay);
     QString GetStoredCheckOut(const QString& card, const QString& workDay);
 
+    // Reads once the roster rows that can apply to the days from firstDay to lastDay (with the
+    // day before firstDay, where a check-out's second roster query looks) and every template.
+    // From then on LoadWorkRule and LoadDefaultWorkRule answer from those rows what the
+    // statements would answer, for days in that range; other days still run the statements. A
+    // computation over a period binds the rules of every card and day: this keeps it from
+    // asking the database per punch. False (and the statements stay in use) when the rows
+    // could not be read.
+    bool preload(const QString& firstDay, const QString& lastDay);
+
     // Why the last lookup failed; empty after one that worked.
     const QString& error() const { return error_; }
 
 private:
     struct Statement;
     struct Statements;
+    struct Preloaded;
 
     bool run(Statement& s, const char* procedure, const QVariantList& values);
     std::optional<WorkRule> firstRule(Statement& s);
     std::optional<WorkRule> templateOf(const QString& workType, bool saturday, const char* procedure);
+    std::optional<QString> rosterType(const QString& card, const QString& day, const QString& lastDayFrom,
+                                      const char* procedure);
     QString storedTime(Statement& s, const char* procedure, const QString& card, const QString& workDay);
 
     QSqlDatabase db_;
@@ -75,6 +87,7 @@ private:
     QString owner_;
     QString error_;
     std::unique_ptr<Statements> s_;
+    std::unique_ptr<Preloaded> preloaded_;
 };
 
 } // namespace core::attendance

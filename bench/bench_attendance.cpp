@@ -1,0 +1,292 @@
+// The daily computation of a large month on the program's local database file: 1,000 users ×
+// 31 days (March 2024), two punches a user-day, 5 % of the days with a repeated punch, a night
+// group whose check-outs come after midnight, roster rows (a tenth of the users change work type
+// in the middle of the month), company and personal holidays, 2 % free commuters. The run is
+// timed from the event read to the commit, with callbacks like the window's (a progress label
+// per step and a hand-over to the event loop per punch, user and row).
+//
+// Checked: a row per user and day, no repeated card and day, and 100 sampled rows equal to those
+// of the plain statement-order pass (run on a copy of the database for the sampled cards).
+// Printed: events, rows, time, events per second; the baseline of the same run (the event query
+// read whole, plus as many full 근태누적 rows inserted by one prepared statement in one
+// transaction), the ratio (target at most 3) and the time of a second run over the same month.
+//
+//   bench_attendance [users]
+#include "attendance/AttendanceComputation.h"
+#include "attendance/AttendanceRows.h"
+#include "attendance/DailyAttendance.h"
+#include "core/Database.h"
+#include "core/Prompt.h"
+#include "core/State.h"
+#include "core/TimeText.h"
+#include "core/db/Sql.h"
+#include "fixtures/AttendanceData.h"
+#include "fixtures/StatementOrderPass.h"
+#include "fixtures/TestDatabase.h"
+#include "fixtures/TestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kFrom = QStringLiteral("2024-03-01");
+const QString kTo = QStringLiteral("2024-03-31");
+constexpr int kDays = 31;
+
+// Answers every question with Yes (there is none in this month: no saved corrections).
+class YesPrompt : public core::Prompt {
+public:
+    core::PromptAnswer ask(const core::PromptRequest& r) override
+    {
+        return r.buttons == core::PromptButtons::YesNo ? core::PromptAnswer::Yes : core::PromptAnswer::Ok;
+    }
+};
+
+QString cardOf(int i) { return QStringLiteral("%1").arg(0x10000 + i, 8, 16, QLatin1Char('0')).toUpper(); }
+
+QString timeOf(int minutes, int seconds)
+{
+    minutes = ((minutes % 1440) + 1440) % 1440;
+    return QStringLiteral("%1:%2:%3")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+bool fail(const char* what)
+{
+    std::fprintf(stderr, "bench_attendance: %s\n", what);
+    return false;
+}
+
+// Inserts rows through one prepared statement in one transaction.
+bool insertAll(const QString& sql, const QList<QVariantList>& rows)
+{
+    QSqlDatabase db = core::mainConn();
+    core::db::Transaction t(db);
+    QSqlQuery q(db);
+    if (!t.started() || !q.prepare(sql))
+        return fail("cannot prepare the fixture");
+    for (const QVariantList& r : rows) {
+        for (int i = 0; i < r.size(); ++i)
+            q.bindValue(i, r.at(i));
+        if (!q.exec())
+            return fail("cannot insert the fixture");
+    }
+    return t.commit();
+}
+
+bool buildMonth(fixtures::AttendanceData& data, int users)
+{
+    QRandomGenerator rnd(31);
+    data.settings(10, 0);
+    if (!data.standardTerminals()
+        || !data.templates(R"(
+            근무형식 평일구분 근태시작 근태종료 출근시각 퇴근시각 야근1시작 야근2시작 야근1시간_확장 조출시작 조출시간 점심시간 출근중복 퇴근중복
+            주간     0       00:00:01 23:59:59 09:00:00 18:00:00 18:30:00 21:00:00 02:00:00       08:30:00 00:30:00 01:00:00 0        1
+            주간     1       00:00:01 23:59:59 09:00:00 13:00:00 13:30:00 00:00:00 00:00:00       08:30:00 00:30:00 00:00:00 0        1
+            야간     0       19:00:00 18:59:59 22:00:00 06:00:00 06:00:00 00:00:00 02:00:00       21:00:00 00:00:00 01:00:00 1        0
+        )")
+        || !data.holidays("2024-03-01 삼일절\n2024-03-15 창립기념일"))
+        return false;
+    QList<QVariantList> userRows, rosterRows, personalRows, eventRows;
+    for (int i = 0; i < users; ++i) {
+        const QString card = cardOf(i);
+        const QString name = QStringLiteral("사용자%1").arg(i);
+        const bool free = i % 50 == 7;          // 2 %
+        const bool night = i % 5 == 1;          // the night group
+        userRows.append({card, name, QStringLiteral("001"), free ? 1 : 0});
+        const QString type = night ? QStringLiteral("야간") : QStringLiteral("주간");
+        if (i % 10 == 3) { // a change of work type in the middle of the month
+            rosterRows.append({card, QStringLiteral("2024-02-01"), QStringLiteral("2024-03-15"), type});
+            rosterRows.append({card, QStringLiteral("2024-03-16"), QStringLiteral("2024-04-30"),
+                               night ? QStringLiteral("주간") : QStringLiteral("야간")});
+        } else {
+            rosterRows.append({card, QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30"), type});
+        }
+        if (i % 20 == 0)
+            personalRows.append({card, QStringLiteral("2024-03-%1").arg(2 + i % 28, 2, 10, QLatin1Char('0')), QStringLiteral("연차")});
+        for (int d = 1; d <= kDays; ++d) {
+            const QDate day(2024, 3, d);
+            const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+            const bool nightDay = (i % 10 == 3) ? (d <= 15 ? night : !night) : night;
+            const int in = (nightDay ? 22 * 60 : 9 * 60) - 40 + int(rnd.bounded(60));
+            const int out = (nightDay ? 6 * 60 : 18 * 60) - 20 + int(rnd.bounded(180));
+            const QString outDay = nightDay ? day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : dayText;
+            eventRows.append({dayText, timeOf(in, int(rnd.bounded(60))), QStringLiteral("T01"), QStringLiteral("01"), card, name});
+            eventRows.append({outDay, timeOf(out, int(rnd.bounded(60))), QStringLiteral("T01"), QStringLiteral("02"), card, name});
+            if (rnd.bounded(100) < 5) { // a repeated punch
+                if (rnd.bounded(2))
+                    eventRows.append({dayText, timeOf(in + 3, 0), QStringLiteral("T02"), QStringLiteral("01"), card, name});
+                else
+                    eventRows.append({outDay, timeOf(out + 7, 0), QStringLiteral("T03"), QStringLiteral("02"), card, name});
+            }
+        }
+    }
+    return insertAll(QStringLiteral("INSERT INTO 사용자관리 (카드번호, 사용자명, 부서코드, 자유출퇴근) VALUES (?, ?, ?, ?)"), userRows)
+        && insertAll(QStringLiteral("INSERT INTO 근무편성 (카드번호, 근무시작일자, 근무종료일자, 근무형식) VALUES (?, ?, ?, ?)"), rosterRows)
+        && insertAll(QStringLiteral("INSERT INTO 개인휴일코드 (카드번호, 휴일일자, 휴일내역) VALUES (?, ?, ?)"), personalRows)
+        && insertAll(QStringLiteral("INSERT INTO 신호누적 (발생일자, 발생시각, 단말기코드, 신호코드, 카드번호, 사용자명) VALUES (?, ?, ?, ?, ?, ?)"),
+                     eventRows);
+}
+
+// The window's callbacks without the window: a label text per step, the event loop per hand-over.
+attendance::ComputationCallbacks windowCallbacks(QString* labels)
+{
+    attendance::ComputationCallbacks c;
+    c.progress = [labels](int bar, int value, int maximum) {
+        const QString text = attendance::AttendanceComputation::percentText(value, maximum);
+        if (labels[bar] != text)
+            labels[bar] = text;
+    };
+    auto handOver = std::make_shared<attendance::EventLoopHandOver>();
+    c.yieldAndCheckCancel = [handOver] {
+        (*handOver)();
+        return false;
+    };
+    return c;
+}
+
+// The same event query read whole, and as many full rows inserted by one prepared statement in
+// one transaction (on days far from the month, removed afterwards).
+double baselineSeconds(int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery events(core::mainConn());
+    events.setForwardOnly(true);
+    core::db::exec(events,
+                   QStringLiteral("SELECT S.카드번호, S.사용자명, S.발생일자, S.발생시각, S.단말기코드, S.신호코드, T.단말기용도 "
+                                  "FROM 신호누적 AS S, 단말기정보 AS T WHERE S.단말기코드 = T.단말기코드 AND S.단말기코드 IN "
+                                  "(SELECT 단말기코드 FROM 단말기정보 WHERE 단말기용도 BETWEEN 1 AND 3) AND S.발생일자 BETWEEN ? AND ? "
+                                  "AND S.발생일자 GLOB ? AND (S.신호코드 = ? OR S.신호코드 = ?) ORDER BY S.카드번호, S.발생일자, "
+                                  "S.발생시각, S.ID"),
+                   {kFrom, QStringLiteral("2024-04-01"), QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"),
+                    QStringLiteral("01"), QStringLiteral("02")});
+    QList<QStringList> read;
+    while (events.next()) {
+        QStringList r;
+        for (int i = 0; i < 7; ++i)
+            r << events.value(i).toString();
+        read.append(r);
+    }
+    {
+        QSqlDatabase db = core::mainConn();
+        core::db::Transaction t(db);
+        QSqlQuery insert(db);
+        const QString marks = QStringList(attendance::kColumnCount, QStringLiteral("?")).join(QStringLiteral(", "));
+        insert.prepare(QStringLiteral("INSERT INTO 근태누적 (%1) VALUES (%2)").arg(attendance::columnList(), marks));
+        for (int i = 0; i < rows; ++i) {
+            const QStringList& e = read.at(i % read.size());
+            const QVariantList values{e.at(4), QStringLiteral("B%1").arg(i / 28, 7, 10, QLatin1Char('0')), e.at(1),
+                                      QDate(2030, 1, 1).addDays(i % 28).toString(QStringLiteral("yyyy-MM-dd")), e.at(3), 0,
+                                      QStringLiteral(" "), QStringLiteral("18:00:00"), 0, QStringLiteral("00:10:00"),
+                                      QStringLiteral(" "), QStringLiteral("01:00:00"), QStringLiteral(" "), QStringLiteral(" "),
+                                      QStringLiteral(" "), QStringLiteral("08:00:00"), 0, QStringLiteral("08:00:00"),
+                                      QStringLiteral("01:00:00"), QStringLiteral("01:00:00"), QStringLiteral("09:00:0018:00:00")};
+            for (int c = 0; c < values.size(); ++c)
+                insert.bindValue(c, values.at(c));
+            insert.exec();
+        }
+        t.commit();
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    core::db::exec(core::mainConn(), QStringLiteral("DELETE FROM 근태누적 WHERE 출근일자 >= '2030-01-01'"));
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int users = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+    fixtures::TestHome home;
+    fixtures::AttendanceData data;
+    YesPrompt prompt;
+    core::setPrompt(&prompt);
+    if (!data.open(home) || !buildMonth(data, users))
+        return 1;
+    core::G().gOperatorGrade = QStringLiteral("0");
+    // A copy for the statement-order pass of the sampled cards.
+    const QString copy = home.file(QStringLiteral("Data/Reference.MDB"));
+    if (!core::checkpointLocalDatabase() || !QFile::copy(home.file(QStringLiteral("Data/GenDB.MDB")), copy))
+        return fail("cannot copy the database"), 1;
+
+    QString labels[2];
+    QElapsedTimer timer;
+    timer.start();
+    const attendance::ComputationResult r = attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (r.outcome != attendance::ComputationResult::Outcome::Done)
+        return fail("the computation did not finish"), 1;
+
+    // A row per user and day, no repeated pair.
+    const int expectedRows = users * kDays;
+    const int rows = fixtures::scalar(QStringLiteral("SELECT COUNT(*) FROM 근태누적 WHERE 출근일자 BETWEEN ? AND ?"), {kFrom, kTo}).toInt();
+    const int pairs = fixtures::scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT 카드번호, 출근일자 FROM 근태누적 "
+                                                      "WHERE 출근일자 BETWEEN ? AND ?)"),
+                                       {kFrom, kTo})
+                          .toInt();
+    bool ok = rows == expectedRows && pairs == rows && labels[0] == QStringLiteral("100 %")
+        && labels[1] == QStringLiteral("100 %");
+
+    const double baseline = baselineSeconds(r.rows);
+
+    QElapsedTimer second;
+    second.start();
+    const attendance::ComputationResult again =
+        attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
+    const double secondSeconds = second.nsecsElapsed() / 1e9;
+    ok = ok && again.outcome == attendance::ComputationResult::Outcome::Done;
+
+    // 100 sampled rows against the statement-order pass of their cards.
+    QRandomGenerator rnd(100);
+    QStringList cards, sampled;
+    QSet<QString> keys;
+    while (keys.size() < 100) {
+        const QString card = cardOf(int(rnd.bounded(users)));
+        const QString day = QDate(2024, 3, 1 + int(rnd.bounded(kDays))).toString(QStringLiteral("yyyy-MM-dd"));
+        if (keys.contains(card + day))
+            continue;
+        keys.insert(card + day);
+        if (!cards.contains(card))
+            cards << card;
+        sampled << QStringLiteral("WHERE 카드번호 = '%1' AND 출근일자 = '%2'").arg(card, day);
+    }
+    QStringList engineRows;
+    for (const QString& where : sampled)
+        engineRows << fixtures::attendanceTable(where);
+    core::closeDatabases();
+    if (!core::openLocalDatabase(copy))
+        return fail("cannot open the copy"), 1;
+    if (!fixtures::runStatementOrderPass({kFrom, kTo, false, false, true, cards}))
+        return fail("the statement-order pass failed"), 1;
+    int equal = 0;
+    for (int i = 0; i < sampled.size(); ++i)
+        equal += fixtures::attendanceTable(sampled.at(i)) == QStringList{engineRows.at(i)} ? 1 : 0;
+    ok = ok && equal == sampled.size();
+
+    std::printf("bench_attendance: %d users x %d days on the local database file\n", users, kDays);
+    std::printf("  events          %d\n", r.events);
+    std::printf("  rows            %d (expected %d, distinct card and day %d)\n", rows, expectedRows, pairs);
+    std::printf("  problem list    %d rows, labels %s / %s\n", int(r.problems.size()), qPrintable(labels[0]),
+                qPrintable(labels[1]));
+    std::printf("  time            %.3f s (event read to commit)\n", seconds);
+    std::printf("  events/s        %.0f\n", r.events / seconds);
+    std::printf("  baseline        %.3f s (event query read whole + %d full rows in one transaction)\n", baseline, r.rows);
+    std::printf("  ratio           %.2f (target <= 3)\n", seconds / baseline);
+    std::printf("  second run      %.3f s\n", secondSeconds);
+    std::printf("  sampled rows    %d of %d equal to the statement-order pass\n", equal, int(sampled.size()));
+    std::printf("  %s\n", ok ? "checks passed" : "CHECKS FAILED");
+    core::setPrompt(nullptr);
+    return ok ? 0 : 1;
+}

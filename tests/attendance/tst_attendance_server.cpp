@@ -1,0 +1,91 @@
+// The daily computation on the server (PostgreSQL): the golden week gives the same rows and
+// list as on the local file (fixed-width columns come back padded and are read without their
+// trailing blanks), and a second run the same table; a cancel writes nothing there either.
+#include "Compute.h"
+#include "GoldenWeek.h"
+
+#include "core/Database.h"
+#include "core/State.h"
+#include "core/db/EventLog.h"
+#include "fixtures/AttendanceData.h"
+#include "fixtures/PgServer.h"
+#include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TestDatabase.h"
+#include "fixtures/TestHome.h"
+
+#include <QTest>
+
+using Outcome = attendance::ComputationResult::Outcome;
+
+namespace {
+const QString kMain = QStringLiteral("TimeGenDB");
+}
+
+class TstAttendanceServer : public QObject {
+    Q_OBJECT
+
+    fixtures::PgServer server_;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server_.start(&error), qPrintable(error));
+    }
+    void cleanupTestCase() { server_.stop(); }
+
+    void init()
+    {
+        QString error;
+        QVERIFY2(server_.recreateDatabase(kMain, &error), qPrintable(error));
+        QVERIFY2(server_.runScript(kMain, CHRONAL_BIN_DIR "/chronal3-main.sql", &error), qPrintable(error));
+    }
+
+    void goldenWeek()
+    {
+        fixtures::TestHome home;
+        core::G().gDBKind = "SQL";
+        QVERIFY(core::openServerDatabase(core::kMainConnection, server_.login(kMain)));
+        fixtures::AttendanceData data;
+        QVERIFY(golden::build(data));
+        fixtures::ScriptedPrompt prompt;
+        const attendance::ComputationResult r = testing::compute(golden::kFrom, golden::kTo);
+        QCOMPARE(r.outcome, Outcome::Done);
+        QVERIFY(prompt.asked.isEmpty());
+        const QStringList table = fixtures::attendanceTable();
+        QCOMPARE(table, golden::expectedRows());
+        QCOMPARE(testing::problems(r.problems), golden::expectedProblems());
+        QCOMPARE(testing::badTimeColumn(table), QString());
+
+        QCOMPARE(testing::compute(golden::kFrom, golden::kTo).outcome, Outcome::Done);
+        QCOMPARE(fixtures::attendanceTable(), table);
+    }
+
+    void cancelWritesNothing()
+    {
+        fixtures::TestHome home;
+        core::G().gDBKind = "SQL";
+        QVERIFY(core::openServerDatabase(core::kMainConnection, server_.login(kMain)));
+        fixtures::AttendanceData data;
+        QVERIFY(golden::build(data));
+        const QStringList before = fixtures::attendanceTable();
+        fixtures::ScriptedPrompt prompt;
+        bool cancel = false;
+        attendance::ComputationCallbacks callbacks;
+        callbacks.progress = [&](int bar, int value, int) {
+            if (bar == 1 && value == 10) {
+                QVERIFY(core::db::insertSignalEvent({"2024-03-12", "10:00:00", "T01", "01", " ", "0000000A", "김주간"})
+                        == core::db::EventInsert::Inserted);
+                cancel = true;
+            }
+        };
+        callbacks.yieldAndCheckCancel = [&] { return cancel; };
+        QCOMPARE(testing::compute(golden::kFrom, golden::kTo, false, false, callbacks).outcome, Outcome::Cancelled);
+        QCOMPARE(fixtures::attendanceTable(), before);
+        QCOMPARE(fixtures::scalar("SELECT COUNT(*) FROM 신호누적 WHERE 발생일자 = '2024-03-12'").toInt(), 2);
+        core::db::releaseEventLog();
+    }
+};
+
+QTEST_MAIN(TstAttendanceServer)
+#include "tst_attendance_server.moc"
