@@ -7,17 +7,15 @@
 // workbook is read back to count its rows.
 //
 //   bench_reports [rows]
-#include "reports/ReportFixture.h"
+#include "ReportBench.h"
 
 #include "core/State.h"
 #include "core/Lookups.h"
 #include "core/Text.h"
-#include "core/xlsx/XlsxReader.h"
 #include "reports/ReportQueries.h"
 #include "reports/RunSelectedReport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
@@ -26,52 +24,32 @@
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
 
 using namespace reportfix;
+using reportbench::card;
+using reportbench::code;
+using reportbench::insertAll;
 
 namespace {
 
 constexpr int kUsers = 2000;
 constexpr int kTerminals = 20;
 
-void insertAll(const QString& sql, const QList<QVariantList>& rows)
-{
-    QSqlQuery q(core::mainConn());
-    q.prepare(sql);
-    for (const QVariantList& values : rows) {
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-    }
-}
-
-QString card(int u) { return QStringLiteral("%1").arg(u + 1, 8, 16, QLatin1Char('0')).toUpper(); }
-QString code(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 // Users in 20 departments, terminals with places, and rows / kUsers days of attendance for every
 // user, with lateness, early leave and overtime now and then.
 void makeData(int rows)
 {
-    static const QStringList names{"홍길동", "김철수", "이영희", "박민수", "최지우", "정하늘", "강바다", "윤보라"};
     core::mainConn().transaction();
+    reportbench::insertStaff(20, kUsers);
     QList<QVariantList> values;
-    for (int d = 1; d <= 20; ++d)
-        values.append({code(d, 3), QStringLiteral("부서%1").arg(d)});
-    insertAll(QStringLiteral("Insert Into 부서코드 (부서코드, 부서명) Values (?, ?)"), values);
-    values.clear();
     for (int t = 1; t <= kTerminals; ++t)
         values.append({code(t, 5), QStringLiteral("본관 %1층 출입구").arg(t)});
     insertAll(QStringLiteral("Insert Into 단말기정보 (단말기코드, 설치장소) Values (?, ?)"), values);
     values.clear();
-    for (int u = 0; u < kUsers; ++u)
-        values.append({card(u), names[u % names.size()] + QString::number(u), code(1 + u % 20, 3)});
-    insertAll(QStringLiteral("Insert Into 사용자관리 (카드번호, 사용자명, 부서코드) Values (?, ?, ?)"), values);
-    values.clear();
     for (int i = 0; i < rows; ++i) {
         const int u = i % kUsers;
         const QString date = QDate(2024, 1, 1).addDays(i / kUsers).toString(QStringLiteral("yyyy-MM-dd"));
-        values.append({code(1 + i % kTerminals, 5), card(u), names[u % names.size()] + QString::number(u), date,
+        values.append({code(1 + i % kTerminals, 5), card(u), reportbench::userName(u), date,
                        i % 11 ? QStringLiteral("08:%1:00").arg(40 + i % 20, 2, 10, QLatin1Char('0')) : QStringLiteral(" "),
                        QStringLiteral("18:%1:30").arg(i % 60, 2, 10, QLatin1Char('0')),
                        i % 7 ? QStringLiteral("00:00:00") : QStringLiteral("00:05:00"),
@@ -211,19 +189,6 @@ double runDirect(int kind, const core::ListQuery& query, const QString& file)
     return t.elapsed() / 1000.0;
 }
 
-double runEngine(int kind, const Choices& window, ReportHome& home, int* sheetRows)
-{
-    QElapsedTimer t;
-    t.start();
-    reports::RunSelectedReport(kind, window);
-    const double seconds = t.elapsed() / 1000.0;
-    if (sheetRows) {
-        const auto book = core::xlsx::readXlsx(home.viewer.opened.last());
-        *sheetRows = book ? book->sheet(1).lastRow() : -1;
-    }
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -239,16 +204,11 @@ int main(int argc, char* argv[])
     const core::ListQuery query = reports::standardQuery(filter, core::G().gEditionName);
 
     for (int kind : {0, 2}) {
-        double direct = 1e9, engine = 1e9;
-        int sheetRows = 0;
-        for (int round = 0; round < 2; ++round) {
-            direct = std::min(direct, runDirect(kind, query, home.home.file(QStringLiteral("direct.xlsx"))));
-            engine = std::min(engine, runEngine(kind, window, home, round == 0 ? &sheetRows : nullptr));
-        }
-        std::printf("kind %d over %d 근태누적 rows: sheet rows read back %d\n", kind, rows, sheetRows);
-        std::printf("  direct libxlsxwriter:  %.2f s\n", direct);
-        std::printf("  RunSelectedReport:     %.2f s\n", engine);
-        std::printf("  time ratio: %.2f (target <= 1.5)\n", engine / direct);
+        reportbench::compare(QStringLiteral("kind %1 over %2 근태누적 rows").arg(kind).arg(rows), kind, window, home,
+                             [&] { return runDirect(kind, query, home.home.file(QStringLiteral("direct.xlsx"))); },
+                             [](const core::xlsx::Workbook& book) {
+                                 return QStringLiteral("%1 sheet rows").arg(book.sheet(1).lastRow());
+                             });
     }
     return 0;
 }

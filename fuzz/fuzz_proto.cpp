@@ -3,13 +3,16 @@
 // a frame completed by its length is exactly that long.
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Crc16.h"
 #include "link/proto/FinderPacket.h"
+#include "link/proto/FinderRecord.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
 #include "link/proto/PrivateFrames.h"
+#include "link/proto/RegReplies.h"
 #include "link/proto/ReplyLength.h"
 
 #include <cstddef>
@@ -70,6 +73,30 @@ void parsers(ByteView d)
         use(c->dateText());
     }
 
+    // The registration dialogue.
+    use(MemoryCountReply::parse(d));
+    use(UserPageReply::parse(d));
+    use(UserReadError::parse(d));
+    use(UserWriteAck::parse(d));
+    use(FingerCountReply::parse(d));
+    for (char module : {'S', 'D', 'N', '\0'})
+        use(FingerTemplateReply::parse(d, module));
+    use(FingerWriteReply::parse(d));
+    use(FingerDeleteAck::parse(d));
+    if (const auto c = ClockReadReply::parse(d))
+        use(c->clock.dateTimeText());
+    for (Byte command : {Byte(0x62), Byte(0x64), Byte(0x71), Byte(0x91)})
+        use(parseStatusReply(d, command));
+    use(cardTextAt(d, 3));
+    use(le32At(d, 3));
+    if (const auto r = ascii::parseFingerRead(d))
+        use(hexDump(r->templ));
+    use(ascii::fingerReadLength(d));
+    use(ascii::registrationRequestLength(d));
+    use(ascii::countAt6(d));
+    use(ascii::replyOperation(d));
+    use(ascii::lettersAt(d, 8));
+
     use(ascii::classifyReply(d));
     use(ascii::parseNetReply(d));
     use(ascii::parseVersionReply(d));
@@ -88,6 +115,17 @@ void parsers(ByteView d)
     if (const auto p = FinderPacket::decode(d))
         use(p->encode());
     use(finder::parseAddress(toText(d)));
+    // The finder routines over an answer of any length, and over the input as texts.
+    const finder::ReplyRecord record = finder::readReplyRecord(d);
+    use(record.text());
+    const std::string text = toText(d);
+    const std::vector<std::string> entries{record.text(), text};
+    use(finder::ShowFinderRecord(record.line, entries).any());
+    use(finder::ShowFinderRecord(text, entries).any());
+    use(finder::GetRecordField(text, int(d.size() % 12), d.empty() ? std::string_view() : text.substr(0, 1)));
+    use(finder::GetIPOctet(text, int(d.size() % 6)));
+    finder::FinderFields fields = finder::startFields(text);
+    use(finder::buildRequest(fields, finder::kSettingsWrite).ok());
 }
 
 // A 단말기환경 row cut from the input: each column a slice, the slice lengths from the input.

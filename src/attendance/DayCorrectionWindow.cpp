@@ -112,7 +112,7 @@ void DayCorrectionWindow::query()
 void DayCorrectionWindow::showList()
 {
     showReviewList(list(), header_, logic_.list(), DayCorrection::columns(), logic_.markedColumn());
-    rowToFields(list()->currentRow());
+    showCurrentRow();
 }
 
 void DayCorrectionWindow::sortByColumn(int column)

@@ -2,6 +2,7 @@
 
 #include "attendance/ReviewWindows.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/InputLength.h"
 #include "ui/Widgets.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ DayEditorPanel::DayEditorPanel(BoxLayout layout, const QString& statusCaption, Q
     name_->setObjectName(QStringLiteral("ctTextLabel(3)"));
     statusCaption_->setObjectName(QStringLiteral("ctTextLabel(4)"));
     status_->setObjectName(QStringLiteral("txtField(0)"));
-    status_->setMaxLength(20);
+    ui::setAnsiMaxLength(status_, 20);
     for (QLabel* l : {day_, name_, statusCaption_})
         l->setAlignment(Qt::AlignCenter);
     const auto& boxes = editorBoxes(layout);

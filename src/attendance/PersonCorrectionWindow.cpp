@@ -82,7 +82,7 @@ PersonCorrectionWindow::PersonCorrectionWindow(QWidget* parent)
 void PersonCorrectionWindow::showList()
 {
     showReviewList(list(), header_, logic_.list(), PersonCorrection::columns(), logic_.markedColumn());
-    rowToFields(list()->currentRow());
+    showCurrentRow();
 }
 
 void PersonCorrectionWindow::rowToFields(int row)

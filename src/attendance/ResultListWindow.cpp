@@ -38,7 +38,7 @@ ResultListWindow::ResultListWindow(QWidget* parent)
 void ResultListWindow::showList()
 {
     showReviewList(list(), header_, logic_.list(), ResultList::columns(), logic_.markedColumn());
-    rowToFields(list()->currentRow());
+    showCurrentRow();
 }
 
 void ResultListWindow::sortByColumn(int column)

@@ -9,6 +9,8 @@
 //              ServerName, OracleServer, UpdateServer  installation defaults of host names
 //   [Serial]   COM1=/dev/ttyUSB0 ...                   device of a COM port number
 //   [Defaults] ConnPW, ConfigConnPW, MariaPW, OracleConnPW  built-in default secrets
+//   [Finder]   Port, Broadcast, LocalAddress           where the LAN finder speaks (read by the
+//                                                      finder window itself)
 #include <QString>
 
 namespace core {

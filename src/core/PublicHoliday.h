@@ -17,7 +17,9 @@ bool IsHolidayDate(const QString& day, const Convlunar& lunar);
 // With a calendar of its own.
 bool IsHolidayDate(const QString& day);
 
-// The attendance workbooks' name for the same test.
+// The attendance workbooks' name for the same test (with the report window's calendar, or one of
+// its own).
+inline bool IsPublicHoliday(const QString& day, const Convlunar& lunar) { return IsHolidayDate(day, lunar); }
 inline bool IsPublicHoliday(const QString& day) { return IsHolidayDate(day); }
 
 } // namespace core

@@ -36,7 +36,8 @@ bool seedCode(const QSqlDatabase& db, const QString& table, const QString& nameC
                     error);
 }
 
-// The first department and position and the settings row of the edition, in one transaction.
+// The first department, position and work type ('1교대', the one the computation falls back on)
+// and the settings row of the edition, in one transaction.
 bool seed(const QSqlDatabase& db, QString* error)
 {
     const QString edition = G().gEditionName;
@@ -54,6 +55,8 @@ bool seed(const QSqlDatabase& db, QString* error)
                     QStringLiteral("사무직"), error)
         && seedCode(db, QStringLiteral("직책코드"), QStringLiteral("직책명"), QStringLiteral("001"),
                     QStringLiteral("사원"), error)
+        && seedCode(db, QStringLiteral("근무형식"), QStringLiteral("비고"), QStringLiteral("1교대"), QStringLiteral(" "),
+                    error)
         && db::exec(db,
                     QStringLiteral("INSERT INTO 환경자료 (회사명, DB저장경로, 근태시간계산, 자동수신, 자동조건, 자동일시, "
                                    "받기후삭제, 지문입력기) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -1,7 +1,7 @@
 #pragma once
 // The program settings: the first row of 환경자료 copied into the program-wide settings
 // (gCompanyName ... gUpgradeFlag of core/State.h). On a database whose 환경자료 is empty the
-// row is seeded first, by edition, with a first department and position, so that a new
+// row is seeded first, by edition, with a first department, position and work type, so that a new
 // installation works at once.
 #include <QString>
 

@@ -123,4 +123,16 @@ int BinToInt(const QString& bits)
     return sum;
 }
 
+QString FormatThousands(qint64 value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value);
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return value < 0 ? QLatin1Char('-') + out : out;
+}
+
 } // namespace core

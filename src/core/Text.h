@@ -33,4 +33,8 @@ QString NibbleToBin(int value);
 // Bit text (bit 0 first) to its value.
 int BinToInt(const QString& bits);
 
+// A whole number with its digits grouped by thousands ("###,##0"): 1234 -> "1,234", 0 -> "0",
+// -1234 -> "-1,234".
+QString FormatThousands(qint64 value);
+
 } // namespace core

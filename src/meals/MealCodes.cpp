@@ -22,19 +22,6 @@ void logFailure(const QString& procedure, const QString& error)
     core::WriteErrLog(kMealCodeWindow, procedure, core::kUnnumberedError, error);
 }
 
-// A LIKE pattern that matches the texts beginning with prefix, the prefix taken letter for
-// letter (ESCAPE '\').
-QString prefixPattern(const QString& prefix)
-{
-    QString out;
-    for (const QChar c : prefix) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
-
 // An emptied time box stores midnight, what a cleared field shows.
 QString storedTime(const QString& text)
 {
@@ -50,7 +37,7 @@ core::ListQuery MealCodeEditor::listQuery(bool search, const QString& typedCode)
 {
     const QString code = typedCode.trimmed();
     if (search && !code.isEmpty())
-        return {kListColumns + QStringLiteral("Where 단말기코드 Like ? ESCAPE '\\' ") + kListOrder, {prefixPattern(code)}};
+        return {kListColumns + QStringLiteral("Where 단말기코드 Like ? ESCAPE '\\' ") + kListOrder, {core::db::likePrefix(code)}};
     return {kListColumns + kListOrder, {}};
 }
 

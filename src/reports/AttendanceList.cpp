@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "core/xlsx/ListSheet.h"
 #include "reports/ListRules.h"
+#include "reports/RecordFields.h"
 
 #include <QHash>
 
@@ -15,47 +16,6 @@ namespace {
 
 const QString kObject = QStringLiteral("frm보고서근태");
 const QString kProcedure = QStringLiteral("Excel근태");
-
-// The record's fields by their column names, found once per query.
-class RecordFields {
-public:
-    explicit RecordFields(const core::xlsx::ListSheet& frame)
-    {
-        const auto at = [&](const char* name) { return frame.column(QString::fromUtf8(name)); };
-        workDate_ = at("출근일자");
-        checkIn_ = at("출근시각");
-        checkOut_ = at("퇴근시각");
-        lateness_ = at("지각시간");
-        earlyLeave_ = at("조퇴시간");
-        overtime_ = at("야근시간");
-        nightWork_ = at("심야시간");
-        dayStatus_ = at("결근휴무");
-        terminal_ = at("단말기코드");
-        department_ = at("부서명");
-        userName_ = at("사용자명");
-        eventDate_ = at("발생일자");
-        eventTime_ = at("발생시각");
-    }
-
-    ListRecord read(const QSqlQuery& q) const
-    {
-        const auto field = [&](int i) -> Field {
-            if (i < 0)
-                return std::nullopt;
-            const QVariant v = q.value(i);
-            if (v.isNull())
-                return std::nullopt;
-            return v.toString();
-        };
-        return {field(workDate_), field(checkIn_), field(checkOut_), field(lateness_), field(earlyLeave_),
-                field(overtime_), field(nightWork_), field(dayStatus_), field(terminal_), field(department_),
-                field(userName_), field(eventDate_), field(eventTime_)};
-    }
-
-private:
-    int workDate_, checkIn_, checkOut_, lateness_, earlyLeave_, overtime_, nightWork_, dayStatus_, terminal_,
-        department_, userName_, eventDate_, eventTime_;
-};
 
 // The place of each terminal, looked up once per list: the terminal register does not change
 // while a list is written.

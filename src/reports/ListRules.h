@@ -36,6 +36,7 @@ struct ListRecord {
     Field userName;   // 사용자명
     Field eventDate;  // 발생일자
     Field eventTime;  // 발생시각
+    Field earlyArrival; // 조기출근
 };
 
 struct ListCell {

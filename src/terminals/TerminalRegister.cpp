@@ -59,8 +59,8 @@ void logFailure(const QString& procedure, const QString& text)
     core::WriteErrLog(kRegisterName, procedure, core::kUnnumberedError, text);
 }
 
-// Runs the writes in one transaction on the main connection. Returns the failure's text, empty
-// when everything was committed; on a failure nothing of the writes stays.
+} // namespace
+
 QString inOneTransaction(const std::function<bool(QString*)>& writes)
 {
     core::db::Transaction t(core::mainConn());
@@ -72,7 +72,6 @@ QString inOneTransaction(const std::function<bool(QString*)>& writes)
     return error.isEmpty() ? QStringLiteral("database error") : error;
 }
 
-// The shared links go down before the register changes and come back from the changed rows.
 void closeSharedLinks()
 {
     if (links::LinkSet* set = links::linkSet())
@@ -88,8 +87,6 @@ void rebuildTreeAndLinks(bool warnModeMix)
     if (links::LinkSet* set = links::linkSet())
         set->FindTermKX1_Socket();
 }
-
-} // namespace
 
 // --- Texts -------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "core/ExcelListExport.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,16 @@ inline const QString kDeleteWarnTitle = QStringLiteral("자료삭제확인");
 inline const QString kFinderBlockedText =
     QStringLiteral("자료받기 폼이 실행중일 경우 자동등록 작업을 지원하지 않습니다.");
 inline const QString kFinderBlockedTitle = QStringLiteral("자료받기 확인");
+
+// What every change of the register does around its writes (the register window's save and
+// delete, the LAN finder's registration): the shared links go down first, and afterwards the
+// dashboard's terminal tree is rebuilt, the KX1 link types checked where asked, and the links
+// built again from the written rows.
+void closeSharedLinks();
+void rebuildTreeAndLinks(bool warnModeMix);
+// Runs the writes in one transaction on the main connection. Returns the failure's text, empty
+// when everything was committed; on a failure nothing of the writes stays.
+QString inOneTransaction(const std::function<bool(QString*)>& writes);
 
 // Link types as 통신구분 stores them.
 enum LinkType { kSerialLink = 0, kClientLink = 1, kServerLink = 2 };

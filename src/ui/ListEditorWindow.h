@@ -7,8 +7,10 @@
 //   buttons()  the button array SScmdButton (ButtonArray): buttons by index, acting on a left
 //              release inside, each index checked for the operator's right first. Every button
 //              needs Need::Work and the close button (5) none, until the window says otherwise;
-//   rowToFields(row)  called on every change of the list's current row (-1: no row), where the
-//              window copies the row into its fields or clears them;
+//   rowToFields(row)  the row-into-fields step: called on every change of the list's current row
+//              (-1: no row), where the window copies the row into its fields or clears them;
+//              showCurrentRow() runs it once more where the window asks for it whatever the
+//              row (at the end of a list, a save or a delete);
 //   runButton(index)  the action of a button, called only when the right check passed;
 //   the site rule that keeps every window at the top-left corner (site "00544"), the program's
 //   background colour, and the owner name under which the window claims terminal links.
@@ -60,6 +62,9 @@ protected:
     virtual void runButton(int index) = 0;
     // The list's current row has changed (-1: no row).
     virtual void rowToFields(int row) { (void)row; }
+    // The row-into-fields step for the current row as it stands (-1 when there is none), also
+    // when it has not changed: after a list, a save answered No, a delete.
+    void showCurrentRow() { rowToFields(list_->currentRow()); }
 
     // The window's client size in twips.
     void setSizeTwips(int width, int height);

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/ReportWriters.h"
 #include "core/lunar/Convlunar.h"
+#include "core/xlsx/XlsxReader.h"
 #include "fixtures/AttendanceData.h"
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
@@ -135,6 +136,26 @@ inline QStringList spans(const QStringList& rows)
     for (auto it = days.cbegin(); it != days.cend(); ++it)
         out << QStringLiteral("%1: %2 .. %3 (%4)").arg(it.key(), it.value().first(), it.value().last()).arg(it.value().size());
     return out;
+}
+
+// The workbook that the last report showed, read back.
+inline core::xlsx::Workbook written(const ReportHome& h)
+{
+    if (h.viewer.opened.isEmpty())
+        qFatal("no workbook was shown");
+    auto book = core::xlsx::readXlsx(h.viewer.opened.last());
+    if (!book)
+        qFatal("the workbook cannot be read");
+    return std::move(*book);
+}
+
+// The cells of a row, A to `columns`, joined by "|".
+inline QString rowText(const core::xlsx::Sheet& s, int row, int columns)
+{
+    QStringList cells;
+    for (int c = 1; c <= columns; ++c)
+        cells << s.value(row, c).toString();
+    return cells.join(QLatin1Char('|'));
 }
 
 } // namespace reportfix

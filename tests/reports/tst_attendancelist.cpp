@@ -20,26 +20,6 @@ using fixtures::borderSides;
 
 namespace {
 
-// The workbook that the last report showed.
-Workbook written(const ReportHome& h)
-{
-    if (h.viewer.opened.isEmpty())
-        qFatal("no workbook was shown");
-    auto book = readXlsx(h.viewer.opened.last());
-    if (!book)
-        qFatal("the workbook cannot be read");
-    return std::move(*book);
-}
-
-// The cells of a row, A to `columns`, joined by "|".
-QString rowText(const Sheet& s, int row, int columns)
-{
-    QStringList cells;
-    for (int c = 1; c <= columns; ++c)
-        cells << s.value(row, c).toString();
-    return cells.join('|');
-}
-
 // What a header or footer section prints: its font, its size and its text, as the spreadsheet
 // reads the codes (&"font", &size with every digit that follows, && for an ampersand).
 QString printed(const QString& section)

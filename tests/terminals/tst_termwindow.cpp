@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QUdpSocket>
 
 using namespace terminals;
 using core::PromptAnswer;
@@ -242,9 +243,21 @@ private slots:
     {
         WindowCase c;
         TerminalRegisterWindow w;
-        // The finder is not there yet: nothing opens, nothing is said.
+        // The finder opens by name; here it speaks on a free port of the loopback.
+        {
+            QUdpSocket probe;
+            probe.bind(QHostAddress::AnyIPv4, 0);
+            core::IniFile ini(core::installIniPath());
+            ini.write("Finder", "Port", QString::number(probe.localPort()));
+            ini.write("Finder", "Broadcast", "127.0.0.2");
+            ini.write("Finder", "LocalAddress", "127.0.0.1");
+        }
         w.buttons()->release(TerminalRegisterWindow::kFinderButton);
         QVERIFY(c.prompt.asked.isEmpty());
+        QWidget* finder = core::loadedWindow("frmFinder");
+        QVERIFY(finder);
+        QVERIFY(finder->isWindow());
+        delete finder;
         QWidget* event = core::ShowChildForm("frmEvent");
         QVERIFY(event);
         w.buttons()->release(TerminalRegisterWindow::kFinderButton);

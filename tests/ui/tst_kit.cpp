@@ -7,6 +7,7 @@
 #include "link/FrameRouter.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/InputLength.h"
 #include "ui/ListEditorWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
@@ -35,6 +36,7 @@ public:
     }
     QList<int> ran;
     QList<int> rows;
+    using ui::ListEditorWindow::showCurrentRow;
 
 protected:
     void runButton(int index) override { ran.append(index); }
@@ -203,6 +205,35 @@ private slots:
         start->setValue("2024-05-02");
         other->setFocus();
         QCOMPARE(end->value(), QString("2024-05-02"));
+    }
+
+    // --- Input length in CP949 bytes -----------------------------------------------------------
+
+    void ansiLengthLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("acceptable");
+        QTest::addColumn<QString>("cut"); // what fixup leaves
+        QTest::newRow("letters within") << "abc" << 3 << true << "abc";
+        QTest::newRow("letters beyond") << "abcd" << 3 << false << "abc";
+        QTest::newRow("a syllable is two bytes") << "가" << 2 << true << "가";
+        QTest::newRow("syllable and letter beyond") << "가a" << 2 << false << "가";
+        QTest::newRow("no half syllable") << "가나다" << 5 << false << "가나";
+        QTest::newRow("mixed within") << "A가B나" << 6 << true << "A가B나";
+    }
+    void ansiLengthLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(bool, acceptable);
+        QFETCH(QString, cut);
+        ui::AnsiLengthValidator v(limit);
+        QString input = text;
+        int pos = 0;
+        QCOMPARE(v.validate(input, pos) == QValidator::Acceptable, acceptable);
+        v.fixup(input);
+        QCOMPARE(input, cut);
     }
 
     // --- SortFilledRows --------------------------------------------------------------------------
@@ -504,9 +535,11 @@ private slots:
         w.list()->appendRow({"002", "생산직"});
         w.list()->setCurrentRow(0);
         w.list()->setCurrentRow(1);
+        w.showCurrentRow(); // asked for again, the row unchanged
         w.list()->removeRow(1);
         w.list()->removeRow(0);
-        QCOMPARE(w.rows, (QList<int>{0, 1, 0, -1}));
+        w.showCurrentRow();
+        QCOMPARE(w.rows, (QList<int>{0, 1, 1, 0, -1, -1}));
     }
 
     void twoWindowsOfOneClassClaimApart()

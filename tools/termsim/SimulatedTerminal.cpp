@@ -242,7 +242,11 @@ void SimulatedTerminal::schedule(const Answer& answer)
         else
             writes.push_back(toQByteArray(r));
     }
+    bool first = true;
     for (const QByteArray& whole : writes) {
+        if (!first)
+            due += answer.replyGapMs;
+        first = false;
         const qsizetype size = f.pieceSize > 0 ? qsizetype(f.pieceSize) : whole.size();
         for (qsizetype at = 0; at < whole.size(); at += size) {
             const bool last = at + size >= whole.size();

@@ -2,6 +2,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/RegReplies.h"
 
 namespace termsim {
 
@@ -39,7 +40,10 @@ bool answers(Family family, ByteView request)
     case cmd::kVersion:
     case cmd::kSignalRequest:
     case cmd::kClockSet:
-    case cmd::kDoor: return true;
+    case cmd::kDoor:
+    case cmd::kConfigRead:
+    case cmd::kConfigWrite:
+    case cmd::kClockRead: return true;
     default: return false;
     }
 }
@@ -93,18 +97,28 @@ Answer Terminal::answer(ByteView request)
         scriptedAnswers_.pop_front();
         return out;
     }
-    if (!answers(identity_.family, request))
+    const bool byteFamily = identity_.family == Family::Byte;
+    const bool users = byteFamily ? UserMemory::answersByte(request) : UserMemory::answersAscii(request);
+    if (!users && !answers(identity_.family, request))
         return out;
 
     out.faults = nextFaults();
     if (out.faults.silent || out.faults.dropConnection)
         return out;
     const Byte replyDevice = out.faults.deviceOverride.value_or(identity_.device);
-    auto reply = identity_.family == Family::Byte ? answerByte(request, replyDevice)
-                                                  : answerAscii(request, replyDevice);
-    if (!reply)
-        return out;
-    out.replies.push_back(std::move(*reply));
+    if (users) {
+        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule)
+                            : users_.answerAscii(request);
+        if (!a)
+            return out;
+        out.replies = std::move(a->replies);
+        out.replyGapMs = a->gapMs;
+    } else {
+        auto reply = byteFamily ? answerByte(request, replyDevice) : answerAscii(request, replyDevice);
+        if (!reply)
+            return out;
+        out.replies.push_back(std::move(*reply));
+    }
     if (out.faults.corruptCrc)
         for (Bytes& r : out.replies)
             r.back() ^= 0x5A;
@@ -136,6 +150,21 @@ std::optional<Bytes> Terminal::answerByte(ByteView request, Byte replyDevice)
         lastDoor_ = door;
         return confirmReply(replyDevice, cmd::kDoor);
     }
+    case cmd::kConfigRead:
+        if (request.size() != ByteCommandFrame::kShortest)
+            return std::nullopt;
+        return ByteCommandFrame::reply(replyDevice, cmd::kConfigRead, byteBlock_);
+    case cmd::kConfigWrite:
+        if (request.size() != 405)
+            return std::nullopt;
+        if (refuseConfigWrite)
+            return confirmReply(replyDevice, cmd::kConfigWrite, 0);
+        byteBlock_.assign(request.begin() + 3, request.end() - 2);
+        return confirmReply(replyDevice, cmd::kConfigWrite);
+    case cmd::kClockRead:
+        if (request.size() != ByteCommandFrame::kShortest)
+            return std::nullopt;
+        return ClockReadReply{replyDevice, bcdOf(now())}.build();
     default: return std::nullopt;
     }
 }

@@ -6,8 +6,11 @@
 // Byte command family (KX1, KDR-610): poll, version, signal request with a queue of pending
 // events, acknowledgement, clock set, door. ASCII command family (TRM-2700 kinds): connect,
 // disconnect, program mode, configuration block read and write, version, clock read and write.
-// Further commands are added as cases of answerByte() / answerAscii() with their state in
-// Terminal's members.
+// The registration dialogue (users, fingerprints, counts) is answered by its UserMemory; the
+// byte family's configuration block and clock read by the terminal itself. Further commands are
+// added as cases of answerByte() / answerAscii() with their state in Terminal's members.
+#include "termsim/UserMemory.h"
+
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
@@ -74,6 +77,7 @@ struct PendingEvent {
 struct Answer {
     std::vector<proto::Bytes> replies;
     Faults faults;
+    int replyGapMs = 0; // between two replies of one answer
 };
 
 class Terminal {
@@ -113,6 +117,10 @@ public:
     // Times an unacknowledged event went out again.
     std::size_t resentEvents() const { return resent_; }
 
+    // --- Users and fingerprints (the registration dialogue) -----------------------------------
+    UserMemory& userMemory() { return users_; }
+    const UserMemory& userMemory() const { return users_; }
+
     // --- Clock ------------------------------------------------------------------------------
     // Where "now" comes from (the system clock unless set); the terminal keeps its own offset.
     void setClockSource(ClockSource source) { clockSource_ = std::move(source); }
@@ -123,6 +131,10 @@ public:
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
+    // The byte family's 400-byte configuration block (0x61 reads it, 0x62 writes it); a write
+    // is refused (status 0) while refuseConfigWrite is set.
+    proto::Bytes& byteConfigBlock() { return byteBlock_; }
+    bool refuseConfigWrite = false;
     bool programMode() const { return programMode_; }
     const NetworkSettings& network() const { return network_; }
     void setNetwork(const NetworkSettings& n) { network_ = n; }
@@ -151,6 +163,9 @@ private:
 
     ClockSource clockSource_;
     qint64 clockOffset_ = 0;
+
+    UserMemory users_;
+    proto::Bytes byteBlock_ = proto::Bytes(400, 0xFF);
 
     std::optional<proto::DoorFrame> lastDoor_;
     proto::AsciiConfigBlock block_;

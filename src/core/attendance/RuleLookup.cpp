@@ -16,10 +16,6 @@ namespace {
 
 const QString kStandardWorkType = QStringLiteral("1교대");
 
-const QString kRuleColumns = QStringLiteral(
-    "ID, 근무형식, 평일구분, 근태시작, 근태종료, 출근시각, 퇴근시각, 야근1시작, 야근2시작, 야근1시간_확장, "
-    "야근2시간_확장, 출근중복, 퇴근중복, 조출시작, 조출시간, 점심시간");
-
 bool isSaturday(const QString& day) { return dateOf(day).dayOfWeek() == Qt::Saturday; }
 
 } // namespace
@@ -42,8 +38,8 @@ struct RuleLookup::Statements {
         };
         make(roster, QStringLiteral("SELECT 근무형식 FROM 근무편성 WHERE 카드번호 = ? AND 근무시작일자 <= ? "
                                     "AND 근무종료일자 >= ? ORDER BY ID"));
-        make(rule, QStringLiteral("SELECT %1 FROM 전체근무시간 WHERE 근무형식 = ? AND 평일구분 = ? ORDER BY ID").arg(kRuleColumns));
-        make(anyRule, QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kRuleColumns));
+        make(rule, QStringLiteral("SELECT %1 FROM 전체근무시간 WHERE 근무형식 = ? AND 평일구분 = ? ORDER BY ID").arg(kWorkRuleColumns));
+        make(anyRule, QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kWorkRuleColumns));
         make(user, QStringLiteral("SELECT 자유출퇴근 FROM 사용자관리 WHERE 카드번호 = ? ORDER BY 카드번호"));
         make(checkIn, QStringLiteral("SELECT 출근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
         make(checkOut, QStringLiteral("SELECT 퇴근시각 FROM 근태누적 WHERE 카드번호 = ? AND 출근일자 = ? ORDER BY ID"));
@@ -99,8 +95,18 @@ bool RuleLookup::run(Statement& s, const char* procedure, const QVariantList& va
     return true;
 }
 
-// A template row of a query standing on it (the columns of kRuleColumns).
-WorkRule RuleLookup::ruleOf(const QSqlQuery& q)
+// The first row of a template query, read whole and released.
+std::optional<WorkRule> RuleLookup::firstRule(Statement& s)
+{
+    QSqlQuery& q = s.query;
+    std::optional<WorkRule> out;
+    if (q.next())
+        out = workRuleOf(q);
+    q.finish();
+    return out;
+}
+
+WorkRule workRuleOf(const QSqlQuery& q)
 {
     WorkRule r;
     r.id = q.value(0).toInt();
@@ -120,17 +126,6 @@ WorkRule RuleLookup::ruleOf(const QSqlQuery& q)
     r.earlyCap = q.value(14).toString();
     r.lunch = q.value(15).toString();
     return r;
-}
-
-// The first row of a template query, read whole and released.
-std::optional<WorkRule> RuleLookup::firstRule(Statement& s)
-{
-    QSqlQuery& q = s.query;
-    std::optional<WorkRule> out;
-    if (q.next())
-        out = ruleOf(q);
-    q.finish();
-    return out;
 }
 
 // The template of a work type: on a Saturday the Saturday template when there is one, else
@@ -268,13 +263,13 @@ bool RuleLookup::preload(const QString& firstDay, const QString& lastDay)
     Statement templates;
     templates.query = QSqlQuery(db_);
     templates.query.setForwardOnly(true);
-    templates.sql = QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kRuleColumns);
+    templates.sql = QStringLiteral("SELECT %1 FROM 전체근무시간 ORDER BY ID").arg(kWorkRuleColumns);
     if (!run(templates, procedure, {}))
         return false;
     while (templates.query.next()) {
         const QSqlQuery& q = templates.query;
         Preloaded::TemplateRow t;
-        t.rule = ruleOf(q);
+        t.rule = workRuleOf(q);
         t.typed = !q.value(1).isNull();
         t.kindSet = !q.value(2).isNull();
         t.kind = q.value(2).toDouble();

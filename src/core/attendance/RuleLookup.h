@@ -77,7 +77,6 @@ private:
 
     bool run(Statement& s, const char* procedure, const QVariantList& values);
     std::optional<WorkRule> firstRule(Statement& s);
-    static WorkRule ruleOf(const QSqlQuery& q);
     std::optional<WorkRule> templateOf(const QString& workType, bool saturday, const char* procedure);
     std::optional<QString> rosterType(const QString& card, const QString& day, const QString& lastDayFrom,
                                       const char* procedure);

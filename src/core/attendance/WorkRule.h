@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace core::attendance {
 
 // A row of 전체근무시간. The time columns are kept as stored; readers take them through
@@ -29,6 +31,13 @@ struct WorkRule {
     QString earlyCap;        // 조출시간: cap of early arrival, "00:00:00" = no cap
     QString lunch;           // 점심시간: deducted from the scheduled span (no time = none)
 };
+
+// The columns of 전체근무시간 that workRuleOf reads, in its order.
+inline const QString kWorkRuleColumns = QStringLiteral(
+    "ID, 근무형식, 평일구분, 근태시작, 근태종료, 출근시각, 퇴근시각, 야근1시작, 야근2시작, 야근1시간_확장, "
+    "야근2시간_확장, 출근중복, 퇴근중복, 조출시작, 조출시간, 점심시간");
+// The template on the current row of a query that selects kWorkRuleColumns.
+WorkRule workRuleOf(const QSqlQuery& q);
 
 // The problem words of a binding.
 inline const QString kNoProblem = QStringLiteral(" ");

@@ -46,6 +46,18 @@ bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values
     return exec(q, sql, values, error);
 }
 
+QString likePrefix(const QString& prefix)
+{
+    QString out;
+    out.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { started_ = db_.isOpen() && db_.transaction(); }
 
 Transaction::~Transaction()

@@ -13,6 +13,11 @@ namespace core::db {
 bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
 bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
 
+// A LIKE pattern for the texts that begin with prefix, taken letter for letter: "%", "_" and "\"
+// in it stand for themselves. The statement writes "Like ? ESCAPE '\'" (kLikeEscape).
+QString likePrefix(const QString& prefix);
+inline const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
+
 // Begins at construction; the destructor rolls back what was not committed.
 class Transaction {
 public:

@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/db/Dialect.h"
+#include "core/xlsx/FrameSettings.h"
 #include "core/xlsx/ReportStyles.h"
 #include "core/xlsx/ShowWorkbook.h"
 
@@ -148,23 +149,27 @@ void setDataBlock(Sheet& sheet, int firstRow, int lastRow, int columns, Line inn
     setDataBlockStyle(sheet.range(std::min(firstRow, lastRow), 1, std::max(firstRow, lastRow), count), inner);
 }
 
+namespace {
+QString smallHeader(const QString& label, const QString& text)
+{
+    return QStringLiteral("&\"%1\"&8\n").arg(kReportFont) + label + escapeHeaderText(text);
+}
+} // namespace
+
 QString periodHeader(const QString& from, const QString& to)
 {
-    return QStringLiteral("&\"%1\"&8\n작업범위 : %2 ~ %3").arg(kReportFont, escapeHeaderText(from), escapeHeaderText(to));
+    return smallHeader(QStringLiteral("작업범위 : "), from + QStringLiteral(" ~ ") + to);
 }
+
+QString departmentHeader(const QString& department) { return smallHeader(QStringLiteral("부서명 : "), department); }
 
 void setListPage(Sheet& sheet, const QString& title, const QString& rightHeader)
 {
-    sheet.select(QStringLiteral("A1"));
-    PageSetup& page = sheet.pageSetup();
-    page.centerHeader = titleHeader(title);
-    page.rightHeader = rightHeader;
-    page.centerFooter = pageNumberFooter();
-    page.leftFooter = printTimeFooter();
-    page.rightFooter = companyFooter(G().gCompanyName);
-    page.setPrintTitleRows(QStringLiteral("$1:$1"));
-    page.setPrintTitleColumns(QStringLiteral("$A:$A"));
-    page.centerHorizontally = true;
+    FrameSettings settings;
+    settings.centerHeader = true;
+    settings.centerFooter = settings.leftFooter = settings.rightFooter = true;
+    setFramePage(sheet, settings, {title, QString(), QString(), QString()});
+    sheet.pageSetup().rightHeader = rightHeader;
 }
 
 } // namespace core::xlsx

@@ -105,10 +105,13 @@ void setDataBlock(Sheet& sheet, int firstRow, int lastRow, int columns, Line inn
 
 // The report period in the page header: "작업범위 : from ~ to" in 8-point 굴림체 under a line break.
 QString periodHeader(const QString& from, const QString& to);
+// The department in the page header: "부서명 : " and the name, likewise.
+QString departmentHeader(const QString& department);
 
 // The page set-up of a list: the title in the centre header, the period (when given) in the
 // right header, page numbers, print time and the company name in the footers, the caption row
-// and the first column repeated on every page, centred across the page; A1 selected.
+// and the first column repeated on every page, centred across the page; A1 selected. (A writer
+// with settings of its own states them as FrameSettings, FrameSettings.h.)
 void setListPage(Sheet& sheet, const QString& title, const QString& rightHeader = QString());
 
 } // namespace core::xlsx

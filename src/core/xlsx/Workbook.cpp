@@ -373,7 +373,9 @@ quint64 Sheet::TextStore::add(const QByteArray& utf8)
     static_assert(kMaxTextLength * 3 + 1 <= kBlock);
     const size_t size = size_t(utf8.size()) + 1;
     if (used_ + size > kBlock) {
-        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        // Not cleared: a sheet of a few texts (one of a thousand per-person sheets) touches only
+        // the pages it fills.
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
         used_ = 0;
     }
     const quint64 handle = quint64(blocks_.size() - 1) << 32 | used_;

@@ -12,6 +12,8 @@ namespace core::xlsx {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
+// The most sheets a workbook may have to be written row by row.
+constexpr int kMaxStreamedSheets = 32;
 
 lxw_color_t colorOf(QRgb rgb)
 {
@@ -281,8 +283,11 @@ bool writeXlsx(const Workbook& book, const QString& path, QString* error)
         merges = merges || !book.sheet(p).merges().empty();
 
     lxw_workbook_options options{};
-    // Rows go out as they are written; merged cells need the whole sheet in memory.
-    options.constant_memory = merges ? LXW_FALSE : LXW_TRUE;
+    // Rows go out as they are written; merged cells need the whole sheet in memory. Written so,
+    // every sheet holds a temporary file open until the workbook is closed: a workbook of many
+    // sheets (one per person) would run out of file handles and lose sheets, so it stays in
+    // memory instead (its sheets are short).
+    options.constant_memory = merges || book.sheetCount() > kMaxStreamedSheets ? LXW_FALSE : LXW_TRUE;
     const QByteArray file = QFile::encodeName(part);
     lxw_workbook* out = workbook_new_opt(file.constData(), &options);
     if (!out) {

@@ -41,6 +41,8 @@ struct BcdClock {
     // "20yy-MM-dd" and "HH:mm:ss" from the hexadecimal digits of the bytes.
     std::string dateText() const;
     std::string timeText() const;
+    // Both, one blank between: "20yy-MM-dd HH:mm:ss".
+    std::string dateTimeText() const { return dateText() + ' ' + timeText(); }
     // The clock as a calendar time, or nothing when a byte is not packed decimal or a field
     // lies outside its range (month 1-12, day 1-31, hour 0-23, minute and second 0-59).
     std::optional<CivilTime> toCivil() const;

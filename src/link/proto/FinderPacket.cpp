@@ -2,6 +2,7 @@
 
 #include "link/proto/BcdClock.h"
 #include "link/proto/Crc16.h"
+#include "link/proto/FinderRecord.h"
 
 #include <algorithm>
 
@@ -11,46 +12,52 @@ namespace finder {
 
 namespace {
 
-constexpr Byte kTagV = 'V';
-constexpr Byte kTagK = 'K';
-
 std::optional<Byte> octet(std::string_view text)
+{
+    const auto v = wholeNumber(text, 255);
+    if (!v)
+        return std::nullopt;
+    return static_cast<Byte>(*v);
+}
+
+} // namespace
+
+std::optional<int> wholeNumber(std::string_view text, int max)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    if (text.empty() || text.size() > 3)
+    if (text.empty() || text.size() > 5)
         return std::nullopt;
-    int value = 0;
+    int v = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c - '0');
+        v = v * 10 + (c - '0');
     }
-    if (value > 255)
+    if (v > max)
         return std::nullopt;
-    return static_cast<Byte>(value);
+    return v;
 }
-
-} // namespace
 
 std::optional<Address> parseAddress(std::string_view dotted)
 {
     Address out{};
-    std::string_view rest = dotted;
-    for (std::size_t n = 0; n < 4; ++n) {
-        if (n > 0) {
-            const auto dot = rest.find('.');
-            if (dot != std::string_view::npos)
-                rest.remove_prefix(dot + 1);
-        }
-        const auto part = octet(rest.substr(0, rest.find('.')));
+    for (int n = 1; n <= 4; ++n) {
+        const auto part = octet(GetIPOctet(dotted, n));
         if (!part)
             return std::nullopt;
-        out[n] = *part;
+        out[std::size_t(n - 1)] = *part;
     }
     return out;
+}
+
+std::optional<Address> parseFullAddress(std::string_view dotted)
+{
+    if (std::count(dotted.begin(), dotted.end(), '.') != 3)
+        return std::nullopt;
+    return parseAddress(dotted);
 }
 
 std::string addressText(const Address& a)
@@ -58,13 +65,19 @@ std::string addressText(const Address& a)
     return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
 }
 
+std::string tag(ByteView d)
+{
+    if (d.size() < 5)
+        return {};
+    return {char(d[0]), char(d[3]), char(d[4])};
+}
+
 Datagram recognise(ByteView d)
 {
-    if (d.size() < 5 || d[3] != kTagV || d[4] != kTagK)
-        return Datagram::NotUsed;
-    if (d[0] == 'A')
+    const std::string t = tag(d);
+    if (t == "AVK")
         return Datagram::OwnRequest;
-    if (d[0] == 'B' && d[2] == kSearch)
+    if (t == "BVK" && d[2] == kSearch)
         return Datagram::SearchAnswer;
     return Datagram::NotUsed;
 }
@@ -94,10 +107,10 @@ std::uint16_t readPort(const Byte* at) { return static_cast<std::uint16_t>(at[1]
 
 std::optional<std::array<Byte, finder::kRequestSize>> FinderPacket::encode() const
 {
-    const auto server = finder::parseAddress(serverAddress);
-    const auto local = finder::parseAddress(localAddress);
-    const auto mask = finder::parseAddress(subnet);
-    const auto gw = finder::parseAddress(gateway);
+    const auto server = finder::parseFullAddress(serverAddress);
+    const auto local = finder::parseFullAddress(localAddress);
+    const auto mask = finder::parseFullAddress(subnet);
+    const auto gw = finder::parseFullAddress(gateway);
     if (!server || !local || !mask || !gw)
         return std::nullopt;
     Bytes p(finder::kRequestSize, 0);
@@ -141,6 +154,14 @@ std::optional<FinderReply> FinderReply::decode(ByteView d)
 {
     if (d.size() < finder::kReplySize || finder::recognise(d) != finder::Datagram::SearchAnswer)
         return std::nullopt;
+    return readPadded(d);
+}
+
+FinderReply FinderReply::readPadded(ByteView datagram)
+{
+    std::array<Byte, finder::kReplySize> b{};
+    std::copy_n(datagram.begin(), std::min(datagram.size(), b.size()), b.begin());
+    const Byte* d = b.data();
     FinderReply r;
     r.device = d[1];
     std::copy_n(&d[5], 6, r.mac.begin());
@@ -207,6 +228,24 @@ std::string FinderReply::versionText() const
 std::string FinderReply::dateText() const
 {
     return bcdDateText(date[0], date[1], date[2]);
+}
+
+std::string FinderReply::listLine() const
+{
+    return " " + deviceText() + "   " + macText() + "   " + versionText() + " (KX1" + std::string(1, model) + ")   "
+        + dateText();
+}
+
+std::array<std::string, 9> FinderReply::recordFields() const
+{
+    return {deviceText(),       macText(),    serverAddressText(), serverPortText(), dhcpText(),
+            localAddressText(), subnetText(), gatewayText(),       modeText()};
+}
+
+std::string FinderReply::recordText() const
+{
+    const auto fields = recordFields();
+    return finder::joinRecord(fields);
 }
 
 } // namespace proto

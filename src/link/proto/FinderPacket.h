@@ -26,11 +26,21 @@ inline constexpr Byte kServerMode = 1;
 // An address in dotted order (a, b, c, d for a.b.c.d).
 using Address = std::array<Byte, 4>;
 
+// A whole decimal number from 0 to max (blanks around it allowed); nothing otherwise.
+std::optional<int> wholeNumber(std::string_view text, int max);
+
 // Part n (1-4) of a dotted text is what lies after the (n-1)-th "." and before the next one
-// (the rest of the text when no "." is left). Nothing when a part is not a decimal number from
-// 0 to 255.
+// (the rest of the text when no "." is left, so "10.1.2" gives 10.1.2.2). Nothing when a part is
+// not a decimal number from 0 to 255.
 std::optional<Address> parseAddress(std::string_view dotted);
+// Only a text of exactly four parts, each a decimal number from 0 to 255 (blanks around a part
+// allowed): what a request may carry.
+std::optional<Address> parseFullAddress(std::string_view dotted);
 std::string addressText(const Address& a);
+
+// The tag of a datagram: the characters of bytes 0, 3 and 4 ("AVK", "BVK"); "" for a datagram
+// shorter than five bytes.
+std::string tag(ByteView datagram);
 
 // What a received datagram is, by its tag (the characters of bytes 0, 3 and 4) and command.
 enum class Datagram {
@@ -53,7 +63,7 @@ struct FinderPacket {
     std::string gateway;
     Byte mode = finder::kClientMode;
 
-    // The 30 bytes, CRC included; nothing when an address does not convert.
+    // The 30 bytes, CRC included; nothing when an address is not four decimal parts 0-255.
     std::optional<std::array<Byte, finder::kRequestSize>> encode() const;
     // A request as a terminal receives it: 30 bytes or more, tag "AVK", a good CRC.
     static std::optional<FinderPacket> decode(ByteView datagram);
@@ -93,6 +103,16 @@ struct FinderReply {
     std::string subnetText() const { return finder::addressText(subnet); }
     std::string gatewayText() const { return finder::addressText(gateway); }
     std::string modeText() const { return mode == finder::kServerMode ? "1" : "0"; }
+
+    // The finder's list line: " 003   00:1B:3C:0A:FF:02   Ver 1.5 (KX1D)   2021-03-15".
+    std::string listLine() const;
+    // The nine fields of the found-terminal record, in record order (FinderRecord.h).
+    std::array<std::string, 9> recordFields() const;
+    // Those fields joined by "||".
+    std::string recordText() const;
+
+    // The fields of an answer whatever its length and tag; bytes beyond the datagram read as 0.
+    static FinderReply readPadded(ByteView datagram);
 };
 
 } // namespace proto

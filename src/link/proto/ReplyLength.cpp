@@ -1,8 +1,10 @@
 #include "link/proto/ReplyLength.h"
 
 #include "link/proto/AsciiCommands.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/RegReplies.h"
 
 #include <algorithm>
 #include <string_view>
@@ -139,6 +141,10 @@ constexpr AsciiReplyRow kAsciiReplies[] = {
     // Real-time frames: the device number at byte 6, the sub-command at bytes 7-9.
     {"ONLINE?EPY", 12},
     {"ONLINE?DAT", 35},
+    // Registration: a fingerprint read (14 bytes without a template, 398 or 494 with one, told
+    // from its CRC) and a page of a user-list read (twelve 22-byte records).
+    {"FNG_RD", 0, &ascii::fingerReadLength},
+    {"USE_RDPG", 274},
 };
 
 bool matchesSoFar(std::string_view pattern, ByteView received)
@@ -179,6 +185,42 @@ std::optional<std::size_t> AsciiReplyTable::arrival(ByteView received, std::span
     return best->length;
 }
 
+namespace {
+
+// The registration requests of the byte family: reads of the configuration, the clock and the
+// counts, the formats and erases, user reads and writes, fingerprint counts, reads, writes and
+// deletes. A template write is 394, 410 or 490 bytes by the module (396 from an older program),
+// told from its CRC.
+std::optional<std::size_t> registrationRequestLength(ByteView received)
+{
+    switch (received[2]) {
+    case cmd::kConfigRead:
+    case cmd::kClockRead:
+    case cmd::kCounts:
+    case cmd::kUserFormat:
+    case cmd::kFingerErase: return ByteCommandFrame::kShortest;
+    case cmd::kConfigWrite: return 405;
+    case cmd::kUserReadOne:
+    case cmd::kUserReadPage:
+    case cmd::kFingerCount:
+    case cmd::kFingerDelete: return 9;
+    case cmd::kFingerRead: return 10;
+    case cmd::kUserWriteOne: return 31;
+    case cmd::kUserWritePage: return 449;
+    case cmd::kFingerWrite:
+        for (std::size_t n : {394u, 396u, 410u}) {
+            if (received.size() < n)
+                return std::nullopt;
+            if (crcOk(received.first(n), CrcOrder::LowFirst))
+                return n;
+        }
+        return 490;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
 {
     if (received.size() < 3 || received[0] != ByteCommandFrame::kRequest)
@@ -190,7 +232,7 @@ std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
     case cmd::kSignalAck: return SignalAck::kSize;
     case cmd::kClockSet: return ClockSetFrame::kSize;
     case cmd::kDoor: return DoorFrame::kSize;
-    default: return std::nullopt;
+    default: return registrationRequestLength(received);
     }
 }
 
@@ -201,7 +243,7 @@ std::optional<std::size_t> RequestLengthTable::asciiFamily(ByteView received)
         return std::nullopt;
     if (const auto length = ascii::requestLength(name))
         return length;
-    return std::nullopt;
+    return ascii::registrationRequestLength(received);
 }
 
 } // namespace proto

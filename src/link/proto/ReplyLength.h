@@ -76,10 +76,12 @@ struct AsciiReplyTable {
 // commands it knows; every other request ends by quiet time.
 struct RequestLengthTable {
     // "A", device, command byte: poll 0x51, version 0x67 and signal request 0x87 are 5 bytes,
-    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25.
+    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25; the registration requests
+    // (configuration, clock, counts, formats, user reads and writes, fingerprint counts, reads,
+    // writes and deletes) by their own lengths.
     static std::optional<std::size_t> byteFamily(ByteView received);
     // By the six letters: "NET_ON", "NET_XX", "NET_PG" 9; "CFG_RD", "APP_VR", "RTC_RD" 8;
-    // "RTC_WR" 14; "CFG_WR" 258.
+    // "RTC_WR" 14; "CFG_WR" 258; the registration requests (ascii::registrationRequestLength).
     static std::optional<std::size_t> asciiFamily(ByteView received);
 };
 
