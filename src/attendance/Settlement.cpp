@@ -166,7 +166,11 @@ bool Settlement::ComputePeriodTotals(const QString& from, const QString& to, QLi
     CardDeptNames deptOf;
     UserTotals user;
     bool any = false;
-    const auto emitUser = [&] { rows->append(rowOf(user, scheduled, days, deptOf(user.card), site00455)); };
+    // A user without a name is not listed: the days count for nobody.
+    const auto emitUser = [&] {
+        if (!user.name.isEmpty())
+            rows->append(rowOf(user, scheduled, days, deptOf(user.card), site00455));
+    };
     while (q.next()) {
         const QString card = q.value(Card).toString();
         if (!any || card != user.card) {

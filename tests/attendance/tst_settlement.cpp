@@ -198,7 +198,7 @@ private slots:
 
     // Who is listed: 출입통제 1 is not; a retired user's days end with the leaving date; a user of
     // another's name is a line of its own; a renamed user is one line under the present name; a
-    // total past 100 hours shows whole.
+    // user without a name is not listed; a total past 100 hours shows whole.
     void whoIsListed()
     {
         TestHome home;
@@ -211,6 +211,7 @@ private slots:
             0000000C 퇴사자   001      0        1        2024-02-15
             0000000D 통제     001      1        0        _
             0000000E 새이름   001      0        0        _
+            0000000F ''       001      0        0        _
         )"));
         QString rows = "카드번호 사용자명 출근일자 출근시각 퇴근시각 야근시간 결근휴무\n";
         for (int d = 1; d <= 29; ++d) {
@@ -220,6 +221,7 @@ private slots:
             rows += "0000000E " + QString(d <= 10 ? "옛이름" : "새이름") + " " + day + " 09:00:00 18:00:00 04:15:00 _\n";
         }
         rows += "0000000A 홍길동 2024-02-01 09:00:00 18:00:00 _ _\n0000000B 홍길동 2024-02-01 09:00:00 18:00:00 _ _\n";
+        rows += "0000000F '' 2024-02-01 09:00:00 18:00:00 _ _\n";
         QVERIFY(data.rows("근태누적", rows));
         QCOMPARE(totals("2024-02-01", "2024-02-29"),
                  QStringList({"0000000E|새이름||29/29 - 29||||29 - 123:15||",
