@@ -420,12 +420,14 @@ private slots:
         } else {
             QTRY_VERIFY(c.engine.tmrVer.isActive());
             versionTick(c);
-            QTRY_VERIFY(c.engine.tmrKX1Memory.isActive());
-            QCOMPARE(c.engine.display.ctTextVersion, QString("Ver 1.5 (KX1S)     Date : 2021-3-15"));
+            // The version reply starts a 50 ms step: on a loaded machine it may be over before a
+            // poll sees it running, so the test waits for the reply's text instead.
+            QTRY_COMPARE(c.engine.display.ctTextVersion, QString("Ver 1.5 (KX1S)     Date : 2021-3-15"));
         }
+        const QStringList expected = ascii ? QStringList{"User_CommCfgRead"} : QStringList{"clearTermCard", "User_CommMemoryCount"};
+        QTRY_COMPARE(c.steps.calls, expected);
         QTest::qWait(150);
         QCOMPARE(c.engine.display.ctTextMsg, ascii ? QString(" 연결정보 대기중...") : QString(" 단말기 버전정보 확인"));
-        const QStringList expected = ascii ? QStringList{"User_CommCfgRead"} : QStringList{"clearTermCard", "User_CommMemoryCount"};
         QCOMPARE(c.steps.calls, expected);
     }
 
