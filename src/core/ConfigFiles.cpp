@@ -91,6 +91,7 @@ QList<IniKey> configKeys()
         keys.append({"Oracle", "ConnID", &ProgramState::gOraConnID, fixed("quindolex")});
         keys.append({"Oracle", "ConnPW", &ProgramState::gOraConnPW, secretDefault("OracleConnPW"), true});
         keys.append({"Oracle", "Comm Display", &ProgramState::gOraCommDisplay, fixed("False")});
+        keys.append({"Oracle", "Driver", &ProgramState::gOraDriver, fixed("QOCI")});
     } else if (site == "00544") {
         keys.append({"Real Comm", "Comm Display", &ProgramState::gRealCommDisplay, fixed("False")});
     }

@@ -37,6 +37,7 @@ struct ProgramState {
     QString gOraServer;
     QString gOraConnID;
     QString gOraConnPW;
+    QString gOraDriver;                // Qt driver of the groupware database ("QOCI")
     QString gOraCommDisplay;
     QString gRealCommDisplay;
     QString gNeisKind;
@@ -79,6 +80,12 @@ struct ProgramState {
     // --- Terminal jobs -------------------------------------------------------------------------
     QString gCurrentTask;              // name of the window that receives shared-link frames
     QString gPendingJob;
+    // The settings exchange (frmComm): its job ("CfgRead", "CfgWrite", "PGMode", "TimeRead",
+    // "TimeSet") and terminal, set by its opener and emptied when it closes; the names of the
+    // socket states by number, filled when it opens.
+    QString gCommJob;
+    QString gCommTermCode;
+    QStringList gSockStateText;
 
     // --- Shared terminal links of the main window, one element per link ---------------------
     // Link i is the i-th networked KX1 terminal in 단말기코드 order (link/LinkSet.h).

@@ -224,11 +224,18 @@ bool JobLink::send(const QByteArray& frame)
     case Path::OwnServer:
         if (!isUp())
             return false;
-        ownBuffer()->clear();
-        ownFrameEnd()->stop();
+        clearReceived();
         return path_ == Path::OwnSerial ? serial_.write(frame) : net_.write(frame);
     }
     return false;
+}
+
+void JobLink::clearReceived()
+{
+    if (ReceiveBuffer* buffer = ownBuffer()) {
+        buffer->clear();
+        ownFrameEnd()->stop();
+    }
 }
 
 // --- Receiving --------------------------------------------------------------------------

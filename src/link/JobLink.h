@@ -90,6 +90,8 @@ public:
     // Writes a frame, after forgetting the bytes collected so far (the reply starts afresh).
     // False, and nothing is written, when the link is not up.
     bool send(const QByteArray& frame);
+    // Forgets the bytes collected so far on a link of the job's own: the next reply starts afresh.
+    void clearReceived();
 
     // The port is open, or the socket connected (for a claim: the main window's link).
     bool isUp() const;

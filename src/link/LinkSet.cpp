@@ -54,6 +54,8 @@ LinkSet::LinkSet(QObject* parent)
     links_.push_back(new NetLink(0, this, this));
     extra_.resize(1);
     resetLinkState(1);
+    siteTimers_.setScheduleWork([this] { schedule_.tmrSchedule_Timer(); });
+    siteTimers_.setOracleWork([this] { groupware_.tmrOracle1Sec_Timer(); });
     gLinks = this;
 }
 

@@ -12,12 +12,15 @@
 //     CRC check, communication log, routing (FrameRouter.h);
 //   - the main window's own frames: version replies, real-time events (RealTimeEvents.h),
 //     replies to the remote door and clock commands (Remote_Start);
-//   - the concentrator link with the status-bar clock (Concentrator.h) and the site timers.
+//   - the concentrator link with the status-bar clock (Concentrator.h) and the site timers with
+//     their work: the door schedule (DoorSchedule.h) and the groupware push (GroupwarePush.h).
 //
 // Every handler is a plain public method: tests call the ticks directly instead of waiting.
 // Everything runs on the user-interface thread.
 #include "link/Concentrator.h"
+#include "link/DoorSchedule.h"
 #include "link/FrameRouter.h"
+#include "link/GroupwarePush.h"
 #include "link/NetLink.h"
 #include "link/SerialLink.h"
 #include "link/SharedLinks.h"
@@ -113,6 +116,8 @@ public:
 
     Concentrator& concentrator() { return concentrator_; }
     SiteTimers& siteTimers() { return siteTimers_; }
+    DoorSchedule& doorSchedule() { return schedule_; }
+    GroupwarePush& groupware() { return groupware_; }
 
 private:
     // NetLinkEvents
@@ -159,6 +164,8 @@ private:
     SerialLink serial_;
     Concentrator concentrator_;
     SiteTimers siteTimers_;
+    DoorSchedule schedule_{*this};
+    GroupwarePush groupware_;
 };
 
 // The main window's link set, for the windows that run terminal jobs (nullptr before the main

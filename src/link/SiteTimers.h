@@ -3,8 +3,8 @@
 // logged in (the login switches them on, the dashboard's logout off):
 //   tmrSchedule     (site "00544", 1000 ms) the door schedule
 //   tmrOracle1Sec   (site "00543", 1000 ms) the groupware pass
-// The door schedule and the groupware pass install their tick work here; until they do, the
-// timers tick without work.
+// The link set installs their tick work here: the door schedule (DoorSchedule) and the groupware
+// pass (GroupwarePush); without work installed the timers tick without effect.
 #include <QObject>
 #include <QTimer>
 #include <functional>

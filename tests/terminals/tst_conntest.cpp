@@ -340,6 +340,9 @@ private slots:
         c.addTerminal("001", 0, 0, " ", 0, 5, 1, 9);
         c.test.start("001");
         QCOMPARE(c.test.link().quietMs(), 1350);
+        // A loaded machine may take longer than that between the two writes below; a frame end
+        // in between would empty the buffer, so the quiet time is stretched for what follows.
+        c.test.link().setQuietTime(600000);
         QSignalSpy overflow(&c.test.link(), &JobLink::overflow);
         QFile peer(t.pty.b);
         t.sim->close();

@@ -62,6 +62,12 @@ void Terminal::setDevice(Byte device)
     block_.at(kDeviceAt) = device;
 }
 
+void Terminal::setConfigBlock(const AsciiConfigBlock& block)
+{
+    block_ = block;
+    identity_.device = block_.at(kDeviceAt);
+}
+
 Faults Terminal::nextFaults()
 {
     if (scripted_.empty())
@@ -198,8 +204,7 @@ std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
         const auto block = AsciiConfigBlock::fromFrame(request);
         if (!block)
             return std::nullopt;
-        block_ = *block;
-        identity_.device = block_.at(kDeviceAt);
+        setConfigBlock(*block);
         return ascii::okReply(name);
     }
     if (name == ascii::kVersion)

@@ -131,6 +131,8 @@ public:
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
+    // The block the terminal holds, as a "CFG_WR" would leave it (its device number included).
+    void setConfigBlock(const proto::AsciiConfigBlock& block);
     // The byte family's 400-byte configuration block (0x61 reads it, 0x62 writes it); a write
     // is refused (status 0) while refuseConfigWrite is set.
     proto::Bytes& byteConfigBlock() { return byteBlock_; }
