@@ -69,10 +69,18 @@ void AppendLogFile(const QString& fileName, const QString& line)
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
         || fileName == QLatin1String("..") || fileName == QLatin1String("."))
         return;
-    QDir().mkpath(programPath(QStringLiteral("Log")));
-    QFile f(programPath(QStringLiteral("Log/") + fileName));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+    // The file written last stays open (unbuffered: a line is in the file when the call
+    // returns), so that a terminal job logging every record costs one write a line. It is
+    // opened again when another file is asked for or the file has gone.
+    static QFile f;
+    const QString path = programPath(QStringLiteral("Log/") + fileName);
+    if (!f.isOpen() || f.fileName() != path || !QFile::exists(path)) {
+        f.close();
+        QDir().mkpath(programPath(QStringLiteral("Log")));
+        f.setFileName(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+    }
     f.write(toAnsi(line) + "\r\n");
 }
 
@@ -99,16 +107,23 @@ void WriteWorkLog(int flag, const QString& workText, const QString& memo)
 
 void WriteCommLog(const QString& kind, const QString& termCode, const QString& text)
 {
+    WriteCommLog(kind, termCode, QStringList{text});
+}
+
+void WriteCommLog(const QString& kind, const QString& termCode, const QStringList& texts)
+{
     const QDateTime t = now();
     if (isServerMode()) {
         const QString date = t.toString(QStringLiteral("yyyy-MM-dd"));
         const QString time = t.toString(QStringLiteral("HH:mm:ss"));
-        if (kind == QLatin1String("Rcv"))
-            insertMonthly(db::MonthlyLog::Recv, t, {"수신자료", "단말기코드", "발생일자", "발생시각"},
-                          {text, termCode, date, time});
-        else
-            insertMonthly(db::MonthlyLog::Send, t, {"단말기코드", "송신일자", "송신시각", "작업내용"},
-                          {termCode, date, time, text});
+        for (const QString& text : texts) {
+            if (kind == QLatin1String("Rcv"))
+                insertMonthly(db::MonthlyLog::Recv, t, {"수신자료", "단말기코드", "발생일자", "발생시각"},
+                              {text, termCode, date, time});
+            else
+                insertMonthly(db::MonthlyLog::Send, t, {"단말기코드", "송신일자", "송신시각", "작업내용"},
+                              {termCode, date, time, text});
+        }
         return;
     }
 
@@ -118,13 +133,28 @@ void WriteCommLog(const QString& kind, const QString& termCode, const QString& t
         direction = QStringLiteral("수신");
     else if (kind == QLatin1String("Send"))
         direction = QStringLiteral("송신");
-    const QString part1 = GetField(text + QStringLiteral("||"), 1);
-    const QString part2 = GetField(text + QStringLiteral("||"), 2);
-    const int flag = (part1 == QLatin1String("Card Format") || part1 == QLatin1String("Event Format")) ? -1 : 0;
-    QString work = direction + QStringLiteral(" / ") + termCode + QStringLiteral(" / ") + part1;
-    if (part1 == QLatin1String("CRC OK") || part1 == QLatin1String("CRC Fail"))
-        work += QStringLiteral(" / ROW Data");
-    WriteWorkLog(flag, work, part2);
+    const QString stampText = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss, "));
+    QStringList lines;
+    for (const QString& text : texts) {
+        // "heading||detail": the heading is the work text, the detail (up to a further "||") the memo.
+        const qsizetype sep = text.indexOf(QLatin1String("||"));
+        const QString part1 = sep < 0 ? text : text.left(sep);
+        QString part2;
+        if (sep >= 0) {
+            const qsizetype end = text.indexOf(QLatin1String("||"), sep + 2);
+            part2 = text.mid(sep + 2, end < 0 ? -1 : end - sep - 2);
+        }
+        QString work = direction + QStringLiteral(" / ") + termCode + QStringLiteral(" / ") + part1;
+        if (part1 == QLatin1String("CRC OK") || part1 == QLatin1String("CRC Fail"))
+            work += QStringLiteral(" / ROW Data");
+        if (part1 == QLatin1String("Card Format") || part1 == QLatin1String("Event Format"))
+            WriteWorkLog(-1, work, part2);
+        else
+            lines.append(stampText + work + QStringLiteral(", ") + part2);
+    }
+    if (!lines.isEmpty())
+        AppendLogFile(QStringLiteral("Log") + t.toString(QStringLiteral("MM")) + QStringLiteral(".TXT"),
+                      lines.join(QStringLiteral("\r\n")));
 }
 
 void WriteErrLog(const QString& object, const QString& procedure, int number, const QString& description)

@@ -14,6 +14,7 @@
 // long text never loses an entry. A monthly table missing for the month of a write (a program
 // that runs on past the months made at start-up) is made at that month's first write.
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -29,6 +30,8 @@ void WriteWorkLog(int flag, const QString& workText, const QString& memo);
 // Appends one line (CP949, CR LF) to a file of the Log folder.
 void AppendLogFile(const QString& fileName, const QString& line);
 void WriteCommLog(const QString& kind, const QString& termCode, const QString& text);
+// One entry per text, as above, written together (the records of a page read from a terminal).
+void WriteCommLog(const QString& kind, const QString& termCode, const QStringList& texts);
 // object: the window or module that trapped the failure; procedure: the operation's own name;
 // number and description: the failure (the log text is "[number]  description"). A number of 0
 // means that no failure is pending: nothing is logged.

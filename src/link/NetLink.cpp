@@ -138,7 +138,11 @@ bool NetLink::write(const QByteArray& frame)
 {
     if (state() != kSockConnected)
         return false;
-    return socket_->write(frame) == frame.size();
+    // Out at once, not when the event loop next runs: the handler that sent it may go on
+    // working (storing a page) while the terminal prepares its answer.
+    const bool written = socket_->write(frame) == frame.size();
+    socket_->flush();
+    return written;
 }
 
 } // namespace links

@@ -50,7 +50,9 @@ bool SerialLink::write(const QByteArray& frame)
 {
     if (!port_.isOpen())
         return false;
-    return port_.write(frame) == frame.size();
+    const bool written = port_.write(frame) == frame.size();
+    port_.flush(); // out at once, as on the sockets
+    return written;
 }
 
 } // namespace links

@@ -54,16 +54,9 @@ bool rowExists(const QString& sql, const QString& value)
 }
 
 // One line's writes, undone alone when the database refuses them.
-class LineSavepoint {
+class LineSavepoint : public core::db::Savepoint {
 public:
-    LineSavepoint() { QSqlQuery(core::mainConn()).exec(QStringLiteral("SAVEPOINT import_line")); }
-    void keep() { QSqlQuery(core::mainConn()).exec(QStringLiteral("RELEASE SAVEPOINT import_line")); }
-    void undo()
-    {
-        QSqlQuery q(core::mainConn());
-        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT import_line"));
-        q.exec(QStringLiteral("RELEASE SAVEPOINT import_line"));
-    }
+    LineSavepoint() : Savepoint(core::mainConn(), QStringLiteral("import_line")) {}
 };
 
 void logSkipped(int lineNo, const QString& reason, const QString& field)

@@ -304,6 +304,16 @@ private slots:
         QCOMPARE(db::insertSignalEvent(other), db::EventInsert::Inserted);
         QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 2);
 
+        // The duplicate test names the first row of the same event, which can take a new name.
+        db::LoggedEvent first;
+        QCOMPARE(db::insertSignalEvent(e, nullptr, &first), db::EventInsert::Duplicate);
+        QCOMPARE(first.userName, QString("O'Brien"));
+        QCOMPARE(first.id, fixtures::scalar("SELECT MIN(ID) FROM 신호누적").toLongLong());
+        QVERIFY(db::renameSignalEventUser(first.id, "D'Arcy"));
+        QCOMPARE(db::insertSignalEvent(e, nullptr, &first), db::EventInsert::Duplicate);
+        QCOMPARE(first.userName, QString("D'Arcy"));
+        QVERIFY(db::renameSignalEventUser(first.id, "O'Brien"));
+
         // A new connection: the statements are prepared again on it.
         closeDatabases();
         QVERIFY(core::openLocalDatabase(home.file("Data/GenDB.MDB")));

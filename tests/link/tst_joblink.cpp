@@ -9,6 +9,7 @@
 #include "link/ProtoBridge.h"
 #include "link/SocketState.h"
 #include "link/proto/AsciiCommands.h"
+#include "link/proto/EventFrames.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
 
@@ -192,6 +193,11 @@ private slots:
         const QByteArray page = asciiFrame(QByteArray("EVT_RD\x08\x00", 8), 274);
         QTest::newRow("event page") << q(proto::AsciiCommandFrame::build("EVT_RD", pb(QByteArray("\x08\x00", 2))))
                                     << page << QByteArray("EVT_RD") << 274;
+        QTest::newRow("event count") << q(proto::ascii::eventCount()) << QByteArray() << QByteArray("EVT_CT") << 10;
+        QTest::newRow("read end") << q(proto::ascii::eventRead(1)) << asciiFrame("EVT_RDEN", 10) << QByteArray("EVT_RD")
+                                  << 10;
+        QTest::newRow("erase start") << q(proto::ascii::eventFormat()) << asciiFrame("EVT_FMST", 10)
+                                     << QByteArray("EVT_FM") << 10;
     }
     void asciiRepliesCompleteByTheirLength()
     {
@@ -228,8 +234,7 @@ private slots:
         QTest::addColumn<bool>("ascii");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("good");
-        QTest::newRow("EVT_RDEN") << true << asciiFrame("EVT_RDEN", 10) << true;
-        QTest::newRow("EVT_RDPG") << true << asciiFrame("EVT_RDPG", 10) << true;
+        QTest::newRow("EVT, other operation") << true << asciiFrame("EVT_XXOK", 10) << true;
         QTest::newRow("unknown ASCII reply") << true << asciiFrame("XYZ_AB", 23) << true;
         QTest::newRow("shorter than its kind") << true << QByteArray("NE") << true;
         // Byte family: the error answer to an event read is a frame; a command the table does

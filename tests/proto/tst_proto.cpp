@@ -299,8 +299,11 @@ private slots:
         QTest::newRow("RTC_RD") << q(ascii::clockReply(BcdClock::from({2025, 3, 7, 8, 5, 9}))) << 6 << 14;
         QTest::newRow("CFG_RD") << asciiFrame("CFG_RD", 258) << 6 << 258;
         QTest::newRow("EVT_RD page 0") << asciiFrame("EVT_RD\x08", 274) << 7 << 274;
-        QTest::newRow("EVT_RDPG") << asciiFrame("EVT_RDPG", 10) << kNone << kNone;
-        QTest::newRow("EVT_RDEN") << asciiFrame("EVT_RDEN", 10) << kNone << kNone;
+        QTest::newRow("EVT_RDPG") << asciiFrame("EVT_RDPG", 10) << 8 << 10;
+        QTest::newRow("EVT_RDEN") << asciiFrame("EVT_RDEN", 10) << 8 << 10;
+        QTest::newRow("EVT_CT reply") << asciiFrame("EVT_CT", 10) << 6 << 10;
+        QTest::newRow("EVT_FMST") << asciiFrame("EVT_FMST", 10) << 6 << 10;
+        QTest::newRow("EVT, other operation") << asciiFrame("EVT_XXOK", 10) << kNone << kNone;
         QTest::newRow("ONLINE EPY") << asciiFrame("ONLINE\x05" "EPY", 12) << 10 << 12;
         QTest::newRow("ONLINE DAT") << asciiFrame("ONLINE\x05" "DAT", 35) << 10 << 35;
         QTest::newRow("ONLINE, other letters") << asciiFrame("ONLINE\x05" "RMX", 14) << kNone << kNone;
@@ -340,11 +343,11 @@ private slots:
 
     void asciiRepliesAssembleByTheTable()
     {
-        // A version reply and a clock reply back to back in pieces of 3, then a read's end
-        // reply, which waits for the quiet tick.
+        // A version reply and a clock reply back to back in pieces of 3, then a reply of no
+        // known length, which waits for the quiet tick.
         const QByteArray version = q(ascii::versionReply("V1.05", "2021-03-15"));
         const QByteArray clock = q(ascii::clockReply(BcdClock::from({2025, 3, 7, 8, 5, 9})));
-        const QByteArray end = asciiFrame("EVT_RDEN", 10);
+        const QByteArray end = asciiFrame("XYZ_AB", 10);
         const QByteArray stream = version + clock + end;
         FrameAssembler assembler(asciiReplyRule(), kReceiveCapacity, 1);
         QList<QByteArray> got;

@@ -247,13 +247,18 @@ void SimulatedTerminal::schedule(const Answer& answer)
         if (!first)
             due += answer.replyGapMs;
         first = false;
-        const qsizetype size = f.pieceSize > 0 ? qsizetype(f.pieceSize) : whole.size();
-        for (qsizetype at = 0; at < whole.size(); at += size) {
-            const bool last = at + size >= whole.size();
-            outbox_.push_back({whole.mid(at, size), due, last ? whole : QByteArray()});
+        // A cut reply: its first bytes leave, then the link drops.
+        const bool cut = f.cutAfterBytes > 0 && f.cutAfterBytes < std::size_t(whole.size());
+        const QByteArray sent = cut ? whole.left(qsizetype(f.cutAfterBytes)) : whole;
+        const qsizetype size = f.pieceSize > 0 ? qsizetype(f.pieceSize) : sent.size();
+        for (qsizetype at = 0; at < sent.size(); at += size) {
+            const bool last = at + size >= sent.size();
+            outbox_.push_back({sent.mid(at, size), due, last && !cut ? whole : QByteArray(), last && cut});
             if (!last)
                 due += f.pieceGapMs;
         }
+        if (cut)
+            break;
     }
     lastDue_ = due;
     writeDue();
@@ -271,6 +276,13 @@ void SimulatedTerminal::writeDue()
         if (!p.completes.isEmpty()) {
             log("TX", p.completes);
             emit replySent(p.completes);
+        }
+        if (p.dropAfter) {
+            log("TX (cut)", p.bytes);
+            if (auto* s = qobject_cast<QTcpSocket*>(io_.data()))
+                s->flush();
+            dropLink();
+            return;
         }
     }
     if (!outbox_.empty())

@@ -75,6 +75,7 @@ private:
         QByteArray bytes;
         qint64 due = 0;
         QByteArray completes; // the whole reply, on its last piece
+        bool dropAfter = false; // the last piece of a cut reply: the link drops after it
     };
 
     Terminal terminal_;

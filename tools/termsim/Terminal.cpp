@@ -4,6 +4,8 @@
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
 
+#include <algorithm>
+
 namespace termsim {
 
 using namespace proto;
@@ -105,7 +107,8 @@ Answer Terminal::answer(ByteView request)
     }
     const bool byteFamily = identity_.family == Family::Byte;
     const bool users = byteFamily ? UserMemory::answersByte(request) : UserMemory::answersAscii(request);
-    if (!users && !answers(identity_.family, request))
+    const bool stored = !users && (byteFamily ? EventMemory::answersByte(request) : EventMemory::answersAscii(request));
+    if (!users && !stored && !answers(identity_.family, request))
         return out;
 
     out.faults = nextFaults();
@@ -113,12 +116,23 @@ Answer Terminal::answer(ByteView request)
         return out;
     const Byte replyDevice = out.faults.deviceOverride.value_or(identity_.device);
     if (users) {
+        // The counts reply tells the stored events as well.
+        users_.setEventCount(std::uint32_t(eventMemory_.count()));
         auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule)
                             : users_.answerAscii(request);
         if (!a)
             return out;
         out.replies = std::move(a->replies);
         out.replyGapMs = a->gapMs;
+    } else if (stored) {
+        auto ev = byteFamily ? eventMemory_.answerByte(request, replyDevice) : eventMemory_.answerAscii(request);
+        if (!ev)
+            return out;
+        out.replies = std::move(ev->replies);
+        out.replyGapMs = ev->gapMs;
+        out.faults.delayMs = std::max(out.faults.delayMs, ev->delayMs);
+        if (ev->cutAfter > 0)
+            out.faults.cutAfterBytes = ev->cutAfter;
     } else {
         auto reply = byteFamily ? answerByte(request, replyDevice) : answerAscii(request, replyDevice);
         if (!reply)

@@ -6,9 +6,11 @@
 // Byte command family (KX1, KDR-610): poll, version, signal request with a queue of pending
 // events, acknowledgement, clock set, door. ASCII command family (TRM-2700 kinds): connect,
 // disconnect, program mode, configuration block read and write, version, clock read and write.
-// The registration dialogue (users, fingerprints, counts) is answered by its UserMemory; the
-// byte family's configuration block and clock read by the terminal itself. Further commands are
+// The registration dialogue (users, fingerprints, counts) is answered by its UserMemory, the
+// stored events (reads, erase; their number in the counts) by its EventMemory; the byte
+// family's configuration block and clock read by the terminal itself. Further commands are
 // added as cases of answerByte() / answerAscii() with their state in Terminal's members.
+#include "termsim/EventMemory.h"
 #include "termsim/UserMemory.h"
 
 #include "link/proto/AsciiConfigBlock.h"
@@ -38,6 +40,7 @@ struct Faults {
     int pieceGapMs = 5;                            // pause between two pieces
     int delayMs = 0;                               // the reply leaves this long after the request
     bool oneWrite = false;                         // all replies of the answer leave in one write
+    std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
 };
 
 // A terminal's network settings as the LAN finder reads and writes them.
@@ -117,6 +120,10 @@ public:
     // Times an unacknowledged event went out again.
     std::size_t resentEvents() const { return resent_; }
 
+    // --- Stored events (count, reads, erase) -----------------------------------------------------
+    EventMemory& eventMemory() { return eventMemory_; }
+    const EventMemory& eventMemory() const { return eventMemory_; }
+
     // --- Users and fingerprints (the registration dialogue) -----------------------------------
     UserMemory& userMemory() { return users_; }
     const UserMemory& userMemory() const { return users_; }
@@ -162,6 +169,8 @@ private:
     proto::Byte nextSequence_ = 1;
     std::size_t acknowledged_ = 0;
     std::size_t resent_ = 0;
+
+    EventMemory eventMemory_;
 
     ClockSource clockSource_;
     qint64 clockOffset_ = 0;

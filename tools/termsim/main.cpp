@@ -1,5 +1,6 @@
 // termsim: a terminal on the bench. See "Terminal simulator" in README.md.
 #include "termsim/Concentrator.h"
+#include "termsim/EventOptions.h"
 #include "termsim/FinderResponder.h"
 #include "termsim/SimulatedTerminal.h"
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     opt("server-address", "Finder: the server address (default 192.168.0.2).", "A.B.C.D");
     opt("server-port", "Finder: the server port (default 1500).", "P");
     opt("quiet", "Log nothing.");
+    addEventOptions(p);
     p.process(app);
 
     QTextStream out(stdout);
@@ -199,6 +201,9 @@ int main(int argc, char** argv)
         net.serverPort = quint16(number(p.value("server-port"), "--server-port", 0, 65535));
     t.setNetwork(net);
 
+    QString eventError;
+    if (!applyEventOptions(p, t, &eventError))
+        fail(eventError);
     Faults& f = t.faults();
     f.silent = p.isSet("silent");
     f.corruptCrc = p.isSet("corrupt-crc");

@@ -13,19 +13,41 @@ namespace {
 QVariant text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 } // namespace
 
-EventLog::EventLog(const QSqlDatabase& db) : find_(db), insert_(db)
+EventLog::EventLog(const QSqlDatabase& db) : find_(db), insert_(db), rename_(db)
 {
     const Dialect d = Dialect::of(db);
-    prepared_ = find_.prepare(QStringLiteral("SELECT ID FROM 신호누적 WHERE 발생일자 = ? AND 발생시각 = ? AND 신호코드 = ? "
-                                             "AND 카드번호 = ? ORDER BY ID")
+    prepared_ = find_.prepare(QStringLiteral("SELECT ID, 사용자명 FROM 신호누적 WHERE 발생일자 = ? AND 발생시각 = ? "
+                                             "AND 신호코드 = ? AND 카드번호 = ? ORDER BY ID")
                               + d.limit(1))
         && insert_.prepare(QStringLiteral("INSERT INTO 신호누적 (발생일자, 발생시각, 단말기코드, 신호코드, 신호내역, 카드번호, "
-                                          "사용자명) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    if (!prepared_)
-        prepareError_ = find_.lastError().isValid() ? find_.lastError().text() : insert_.lastError().text();
+                                          "사용자명) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        && rename_.prepare(QStringLiteral("UPDATE 신호누적 SET 사용자명 = ? WHERE ID = ?"));
+    if (!prepared_) {
+        for (const QSqlQuery* q : {&find_, &insert_, &rename_})
+            if (q->lastError().isValid() && prepareError_.isEmpty())
+                prepareError_ = q->lastError().text();
+    }
 }
 
-EventInsert EventLog::insert(const SignalEvent& e, QString* error)
+bool EventLog::renameUser(qint64 id, const QString& userName, QString* error)
+{
+    if (!prepared_) {
+        if (error)
+            *error = prepareError_;
+        return false;
+    }
+    rename_.bindValue(0, text(userName));
+    rename_.bindValue(1, id);
+    if (!rename_.exec()) {
+        if (error)
+            *error = rename_.lastError().text();
+        return false;
+    }
+    rename_.finish();
+    return true;
+}
+
+EventInsert EventLog::insert(const SignalEvent& e, QString* error, LoggedEvent* first)
 {
     if (!prepared_) {
         if (error)
@@ -42,6 +64,8 @@ EventInsert EventLog::insert(const SignalEvent& e, QString* error)
         return EventInsert::Failed;
     }
     const bool duplicate = find_.next();
+    if (duplicate && first)
+        *first = {find_.value(0).toLongLong(), find_.value(1).toString()};
     find_.finish();
     if (duplicate)
         return EventInsert::Duplicate;
@@ -64,14 +88,24 @@ std::unique_ptr<EventLog>& mainEventLog()
     static std::unique_ptr<EventLog> log;
     return log;
 }
-} // namespace
 
-EventInsert insertSignalEvent(const SignalEvent& e, QString* error)
+EventLog& mainLog()
 {
     auto& log = mainEventLog();
     if (!log)
         log = std::make_unique<EventLog>(mainConn());
-    return log->insert(e, error);
+    return *log;
+}
+} // namespace
+
+EventInsert insertSignalEvent(const SignalEvent& e, QString* error, LoggedEvent* first)
+{
+    return mainLog().insert(e, error, first);
+}
+
+bool renameSignalEventUser(qint64 id, const QString& userName, QString* error)
+{
+    return mainLog().renameUser(id, userName, error);
 }
 
 void releaseEventLog() { mainEventLog().reset(); }

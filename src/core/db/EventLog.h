@@ -21,21 +21,32 @@ struct SignalEvent {
 
 enum class EventInsert { Inserted, Duplicate, Failed };
 
-// The two statements prepared once on one connection.
+// The row that makes an event a duplicate: the first one (lowest ID) of the same event.
+struct LoggedEvent {
+    qint64 id = 0;
+    QString userName; // as stored, not trimmed
+};
+
+// The statements prepared once on one connection.
 class EventLog {
 public:
     explicit EventLog(const QSqlDatabase& db);
-    EventInsert insert(const SignalEvent& e, QString* error = nullptr);
+    // On Duplicate, *first (when given) is the first row of the same event.
+    EventInsert insert(const SignalEvent& e, QString* error = nullptr, LoggedEvent* first = nullptr);
+    // Gives the row of this ID another user name (a punch stored before its card was registered).
+    bool renameUser(qint64 id, const QString& userName, QString* error = nullptr);
 
 private:
     QSqlQuery find_;
     QSqlQuery insert_;
+    QSqlQuery rename_;
     bool prepared_ = false;
     QString prepareError_;
 };
 
 // The same on the main connection, with the statements kept prepared while it stays open.
-EventInsert insertSignalEvent(const SignalEvent& e, QString* error = nullptr);
+EventInsert insertSignalEvent(const SignalEvent& e, QString* error = nullptr, LoggedEvent* first = nullptr);
+bool renameSignalEventUser(qint64 id, const QString& userName, QString* error = nullptr);
 // Drops those statements (the connections are about to close or change).
 void releaseEventLog();
 

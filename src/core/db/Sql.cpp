@@ -82,4 +82,18 @@ bool Transaction::commit(QString* error)
     return false;
 }
 
+Savepoint::Savepoint(QSqlDatabase db, const QString& name) : db_(std::move(db)), name_(name)
+{
+    QSqlQuery(db_).exec(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+void Savepoint::keep() { QSqlQuery(db_).exec(QStringLiteral("RELEASE SAVEPOINT ") + name_); }
+
+void Savepoint::undo()
+{
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    q.exec(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+}
+
 } // namespace core::db

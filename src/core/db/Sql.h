@@ -35,4 +35,18 @@ private:
     bool done_ = false;
 };
 
+// A savepoint inside a transaction, so that the writes of one item can be taken back alone
+// when the database refuses one of them (PostgreSQL ends a whole transaction at a failed
+// statement otherwise). Set at construction; keep() or undo() ends it.
+class Savepoint {
+public:
+    Savepoint(QSqlDatabase db, const QString& name);
+    void keep();
+    void undo();
+
+private:
+    QSqlDatabase db_;
+    QString name_;
+};
+
 } // namespace core::db

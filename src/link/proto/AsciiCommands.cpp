@@ -1,6 +1,7 @@
 #include "link/proto/AsciiCommands.h"
 
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/EventFrames.h"
 #include "link/proto/Frames.h"
 
 namespace proto::ascii {
@@ -38,7 +39,7 @@ std::optional<std::size_t> requestLength(std::string_view name)
         return AsciiCommandFrame::kNameLength + BcdClock::kSize + kCrcSize;
     if (name == kConfigWrite)
         return AsciiConfigBlock::kFrameSize;
-    return std::nullopt;
+    return eventRequestLength(name);
 }
 
 Bytes netOn(Byte device) { return withDevice(kNetOn, device); }

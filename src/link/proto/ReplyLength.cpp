@@ -3,6 +3,7 @@
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiRegReplies.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/EventFrames.h"
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
 
@@ -133,11 +134,14 @@ constexpr AsciiReplyRow kAsciiReplies[] = {
     {"RTC_RD", 14},
     // The 250-byte configuration block.
     {"CFG_RD", 258},
+    // The stored-event count (bytes 6-7), and the erase's start and end ("ST", "EN").
+    {"EVT_CT", 10},
+    {"EVT_FM", 10},
     // An event page: its page word at bytes 6-7, twelve 22-byte records. The read's progress
-    // and end replies carry letters there, and end by quiet time.
+    // and end replies carry letters there.
     {"EVT_RD", 274},
-    {"EVT_RDPG", 0},
-    {"EVT_RDEN", 0},
+    {"EVT_RDPG", 10},
+    {"EVT_RDEN", 10},
     // Real-time frames: the device number at byte 6, the sub-command at bytes 7-9.
     {"ONLINE?EPY", 12},
     {"ONLINE?DAT", 35},
@@ -228,7 +232,11 @@ std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
     switch (received[2]) {
     case cmd::kPoll:
     case cmd::kVersion:
-    case cmd::kSignalRequest: return ByteCommandFrame::kShortest;
+    case cmd::kSignalRequest:
+    case cmd::kCounts:
+    case cmd::kEventErase: return ByteCommandFrame::kShortest;
+    case cmd::kEventReadOne:
+    case cmd::kEventReadPage: return EventReadRequest::kSize;
     case cmd::kSignalAck: return SignalAck::kSize;
     case cmd::kClockSet: return ClockSetFrame::kSize;
     case cmd::kDoor: return DoorFrame::kSize;

@@ -47,7 +47,7 @@ struct ReplyLengthTable {
 // gives the reply's total length, CRC included. A row without a length (and a reply that no row
 // matches) ends by quiet time. Nothing is decided before the group and the operation are in;
 // while a longer pattern may still match, the bytes that tell it are awaited: an "EVT_RD" page is
-// told from "EVT_RDPG" and "EVT_RDEN" by bytes 6-7, an "ONLINE" reply by bytes 7-9.
+// told from "EVT_RDPG" and "EVT_RDEN" (10 bytes) by bytes 6-7, an "ONLINE" reply by bytes 7-9.
 //
 // The commands of each job add their replies as rows of the table in ReplyLength.cpp; a reply
 // whose length must be read from its own bytes names a function in place of a fixed length.
@@ -76,12 +76,14 @@ struct AsciiReplyTable {
 // commands it knows; every other request ends by quiet time.
 struct RequestLengthTable {
     // "A", device, command byte: poll 0x51, version 0x67 and signal request 0x87 are 5 bytes,
-    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25; the registration requests
-    // (configuration, clock, counts, formats, user reads and writes, fingerprint counts, reads,
-    // writes and deletes) by their own lengths.
+    // the acknowledgement 0x88 6, clock set 0x64 11, door 0x65 25, the event erase 0x81 5 and
+    // the event reads 0x82 and 0x83 9; the registration requests (configuration, clock, counts,
+    // formats, user reads and writes, fingerprint counts, reads, writes and deletes) by their own
+    // lengths.
     static std::optional<std::size_t> byteFamily(ByteView received);
-    // By the six letters: "NET_ON", "NET_XX", "NET_PG" 9; "CFG_RD", "APP_VR", "RTC_RD" 8;
-    // "RTC_WR" 14; "CFG_WR" 258; the registration requests (ascii::registrationRequestLength).
+    // By the six letters: "NET_ON", "NET_XX", "NET_PG" 9; "CFG_RD", "APP_VR", "RTC_RD",
+    // "EVT_CT", "EVT_FM" 8; "EVT_RD" 10; "RTC_WR" 14; "CFG_WR" 258; the registration requests
+    // (ascii::registrationRequestLength).
     static std::optional<std::size_t> asciiFamily(ByteView received);
 };
 

@@ -1,0 +1,270 @@
+#include "events/EventStore.h"
+
+#include "core/Cp949.h"
+#include "core/Database.h"
+#include "core/Logs.h"
+#include "core/State.h"
+#include "core/db/Dialect.h"
+#include "core/db/EventLog.h"
+#include "core/db/Sql.h"
+#include "link/proto/ByteCommands.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+
+namespace events {
+
+namespace {
+
+const QString kRcv = QStringLiteral("Rcv");
+
+enum class Mode { One, Twenty, AsciiPage };
+
+// One record of a batch as decoded, with what is to become of it.
+struct Decoded {
+    proto::StoredEventRecord record;
+    QString type;       // two digits: "81"
+    QString code;       // 신호코드
+    QString date;       // 발생일자
+    QString time;       // 발생시각
+    QString card;       // 카드번호
+    bool event = false; // to be stored
+    QString userName;   // looked up
+};
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+Decoded decode(const QByteArray& bytes)
+{
+    Decoded d;
+    const auto* data = reinterpret_cast<const proto::Byte*>(bytes.constData());
+    d.record = *proto::StoredEventRecord::read(proto::ByteView(data, std::size_t(bytes.size())));
+    d.type = qs(d.record.recordTypeText());
+    d.code = qs(d.record.signalCodeText());
+    d.date = qs(d.record.dateText());
+    d.time = qs(d.record.timeText());
+    d.card = qs(d.record.cardText());
+    return d;
+}
+
+bool isEvent(const Decoded& d, Mode mode)
+{
+    if (mode == Mode::AsciiPage)
+        return d.type == QLatin1String("81");
+    if (d.type == QLatin1String("81") || d.type == QLatin1String("82") || d.type == QLatin1String("83"))
+        return true;
+    return d.type == QLatin1String("80") && core::G().gAcceptStatus80
+        && (d.code == QLatin1String("40") || d.code == QLatin1String("41") || d.code == QLatin1String("51"));
+}
+
+// The user names of the cards of a batch, by one query: for each card the name of its first
+// row of 사용자관리 (as stored), 미확인 사용자 for a card no user holds. False when the query
+// failed (*error set).
+bool lookUpUsers(const QStringList& cards, QHash<QString, QString>* names, QString* error)
+{
+    if (cards.isEmpty())
+        return true;
+    QStringList marks;
+    QVariantList values;
+    for (const QString& c : cards) {
+        marks.append(QStringLiteral("?"));
+        values.append(c);
+    }
+    QSqlQuery q(core::mainConn());
+    q.setForwardOnly(true);
+    if (!core::db::exec(q,
+                        QStringLiteral("SELECT 카드번호, 사용자명 FROM 사용자관리 WHERE 카드번호 IN (%1) ORDER BY 카드번호")
+                            .arg(marks.join(QStringLiteral(", "))),
+                        values, error))
+        return false;
+    while (q.next()) {
+        const QString card = q.value(0).toString();
+        if (!names->contains(card))
+            names->insert(card, q.value(1).toString());
+    }
+    for (const QString& c : cards)
+        if (!names->contains(c))
+            names->insert(c, kUnknownUser);
+    return true;
+}
+
+// The hexadecimal digits of a batch as bytes; a digit that is not hexadecimal reads as 0.
+QByteArray bytesOf(const QString& hex)
+{
+    QByteArray out;
+    out.reserve(hex.size() / 2);
+    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
+        const int hi = QStringView(hex).mid(i, 1).toInt(nullptr, 16);
+        const int lo = QStringView(hex).mid(i + 1, 1).toInt(nullptr, 16);
+        out.append(char(hi << 4 | lo));
+    }
+    return out;
+}
+
+} // namespace
+
+BatchOutcome& BatchOutcome::operator+=(const BatchOutcome& o)
+{
+    stored += o.stored;
+    present += o.present;
+    failed += o.failed;
+    skipped += o.skipped;
+    if (o.status)
+        status = o.status;
+    return *this;
+}
+
+EventStore::EventStore(QString windowName) : window_(std::move(windowName)) {}
+
+QString EventStore::recordText(const QByteArray& tenBytes)
+{
+    QString out;
+    for (qsizetype i = 0; i < tenBytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(tenBytes.at(i));
+        if (b == 0) {
+            out += QLatin1Char(' ');
+        } else if (b >= 0x80) {
+            // The first byte of a two-byte character: decoded with the byte after it (a lone
+            // first byte at the end shows as "?").
+            out += core::fromAnsi(tenBytes.mid(i, 2));
+            ++i;
+        } else {
+            out += QLatin1Char(char(b));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The records of a batch: decoded, looked up, then written in one transaction; the byte
+// family's log lines and status follow.
+BatchOutcome storeBatch(const QString& window, const QString& procedure, const QString& termCode,
+                        const QByteArray& bytes, Mode mode, const EventStore::InTransaction& alsoWrite)
+{
+    BatchOutcome out;
+    const int first = mode == Mode::AsciiPage ? 8 : 0;
+    const int count = mode == Mode::One ? 1 : mode == Mode::Twenty ? 20 : 12;
+    constexpr int kSize = int(proto::StoredEventRecord::kSize);
+
+    QVector<Decoded> records;
+    records.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const qsizetype at = first + qsizetype(k) * kSize;
+        if (at + kSize > bytes.size())
+            break;
+        Decoded d = decode(bytes.mid(at, kSize));
+        d.event = isEvent(d, mode);
+        records.append(d);
+    }
+
+    // One short transaction for the batch: the users of its cards are looked up, then its events
+    // are written; nothing in between waits for the operator or the event loop. A record the
+    // database refuses is taken back alone.
+    const QSqlDatabase db = core::mainConn();
+    const bool savepoints = core::db::Dialect::of(db).kind() == core::db::Dialect::Kind::PostgreSQL;
+    {
+        core::db::Transaction transaction(db);
+        QStringList cards;
+        for (const Decoded& d : records)
+            if (d.event && !cards.contains(d.card))
+                cards.append(d.card);
+        QHash<QString, QString> names;
+        QString error;
+        const bool lookedUp = lookUpUsers(cards, &names, &error);
+        if (!lookedUp)
+            core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+        for (Decoded& d : records) {
+            if (!d.event) {
+                ++out.skipped;
+                continue;
+            }
+            if (!lookedUp) {
+                ++out.failed;
+                continue;
+            }
+            d.userName = names.value(d.card);
+            std::optional<core::db::Savepoint> sp;
+            if (savepoints && transaction.started())
+                sp.emplace(db, QStringLiteral("event_record"));
+            core::db::LoggedEvent firstRow;
+            const auto result = core::db::insertSignalEvent(
+                {d.date, d.time, termCode, d.code, QStringLiteral(" "), d.card, d.userName}, &error, &firstRow);
+            if (result == core::db::EventInsert::Failed) {
+                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+                ++out.failed;
+                if (sp)
+                    sp->undo();
+                continue;
+            }
+            if (result == core::db::EventInsert::Duplicate && mode != Mode::AsciiPage
+                && firstRow.userName.trimmed() == kUnknownUser
+                && !core::db::renameSignalEventUser(firstRow.id, d.userName, &error)) {
+                // The event is kept; only its name stays as it was.
+                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+            }
+            if (sp)
+                sp->keep();
+            if (result == core::db::EventInsert::Inserted)
+                ++out.stored;
+            else
+                ++out.present;
+        }
+        if (alsoWrite)
+            alsoWrite(out);
+        if (transaction.started() && !transaction.commit(&error)) {
+            core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+            out.failed += out.stored + out.present;
+            out.stored = out.present = 0;
+        }
+    }
+
+    if (mode == Mode::AsciiPage)
+        return out;
+
+    // The byte family tells each record in the communication log and the last event in the
+    // status line.
+    QStringList lines;
+    for (const Decoded& d : records) {
+        QString line;
+        if (d.event) {
+            out.status = d.date + QLatin1Char(' ') + d.time + QLatin1Char(' ') + d.userName.trimmed()
+                       + QStringLiteral(" [") + d.code + QLatin1Char(']');
+            line = QStringLiteral(" [") + d.code + QLatin1Char(']');
+        } else if (d.type == QLatin1String("80")) {
+            const auto text = d.record.text;
+            line = QStringLiteral(" [")
+                 + EventStore::recordText(QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())))
+                 + QLatin1Char(']');
+        } else if (mode == Mode::Twenty) {
+            line = QStringLiteral(" []");
+        } else {
+            continue;
+        }
+        const QString head = mode == Mode::One
+                               ? d.date + QLatin1Char('/') + d.time
+                               : QStringList{d.code, d.date, d.time, d.card, d.type, QString()}.join(QLatin1Char('/'));
+        lines.append(head + line);
+    }
+    core::WriteCommLog(kRcv, termCode, lines);
+    return out;
+}
+
+} // namespace
+
+BatchOutcome EventStore::User_EventDataProcKX1(const QString& termCode, const QString& recordsHex,
+                                               const QString& countText, const InTransaction& alsoWrite)
+{
+    const Mode mode = countText == QLatin1String("1") ? Mode::One : Mode::Twenty;
+    return storeBatch(window_, QStringLiteral("User_EventDataProcKX1"), termCode, bytesOf(recordsHex), mode, alsoWrite);
+}
+
+BatchOutcome EventStore::User_EventDataProc(const QString& termCode, const QString& pageHex)
+{
+    return storeBatch(window_, QStringLiteral("User_EventDataProc"), termCode, bytesOf(pageHex), Mode::AsciiPage, {});
+}
+
+} // namespace events
