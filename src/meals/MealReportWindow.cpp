@@ -23,7 +23,7 @@ CHRONAL_REGISTER_WINDOW(meals::MealReportWindow, "frm보고서식수")
 namespace meals {
 
 MealReportWindow::MealReportWindow(QWidget* parent)
-    : QWidget(parent), buttons_(new ui::ButtonArray(QStringLiteral("SScmdButton"), this)), guard_(this, buttons_)
+    : QWidget(parent), guard_(this)
 {
     setObjectName(kMealReportWindow);
     setWindowTitle(kMealReportCaption);
@@ -70,6 +70,7 @@ MealReportWindow::MealReportWindow(QWidget* parent)
 
     // The buttons, left to right 2, 0, 1; every one but close needs the right to work. Button 2
     // stands in the row only at the site of the punch files.
+    buttons_ = new ui::ButtonArray(QStringLiteral("SScmdButton"), this);
     buttons_->add(Print, QStringLiteral("출력"));
     buttons_->add(Close, QStringLiteral("닫기"));
     buttons_->add(Text, QStringLiteral("텍스트"));

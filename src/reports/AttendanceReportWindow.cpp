@@ -192,30 +192,15 @@ void AttendanceReportWindow::closeEvent(QCloseEvent* event)
 {
     // A report being built lets window events run; the window it reads stays until the report
     // is done, and closes then.
-    if (building_) {
-        closeWhenBuilt_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void AttendanceReportWindow::setBuilding(bool building)
-{
-    building_ = building;
-    for (int index : buttons_->indexes())
-        buttons_->button(index)->setEnabled(!building);
-    if (!building && closeWhenBuilt_)
-        ui::closeHostedWindow(this);
+    if (!guard_.deferClose(event))
+        QWidget::closeEvent(event);
 }
 
 void AttendanceReportWindow::runButton(int index)
 {
     switch (index) {
     case Excel: {
-        setBuilding(true);
-        lastReport_ = RunSelectedReport(selectedKind(), *this);
-        setBuilding(false);
+        guard_.run([this] { lastReport_ = RunSelectedReport(selectedKind(), *this); });
         break;
     }
     case Close:
@@ -228,9 +213,7 @@ void AttendanceReportWindow::runButton(int index)
         core::ReportCall call;
         call.kind = qint16(selectedKind());
         call.window = this;
-        setBuilding(true);
-        core::reportWriters().call(core::writers::kSiteExport, call);
-        setBuilding(false);
+        guard_.run([&call] { core::reportWriters().call(core::writers::kSiteExport, call); });
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include "core/ReportWriters.h"
 #include "core/lunar/Convlunar.h"
 #include "reports/ReportWindowSetup.h"
+#include "ui/WorkGuard.h"
 
 #include <QWidget>
 
@@ -55,16 +56,14 @@ private:
     // Shows the model's state.
     void showState();
     void fromDateLeft();
-    // Buttons off while a report or an export is built; a close asked meanwhile waits for its end.
-    void setBuilding(bool building);
 
     SiteFlags flags_;
     ReportWindowModel model_;
     PeriodBoxes period_;
     core::Convlunar lunar_;
     std::optional<core::ReportCall> lastReport_;
-    bool building_ = false;
-    bool closeWhenBuilt_ = false;
+    // Buttons off while a report or an export is built; a close asked meanwhile waits for its end.
+    ui::WorkGuard guard_{this};
 
     std::array<ui::DateBox*, 2> dates_{};    // TDBDate(0), TDBDate(1)
     std::array<QComboBox*, 2> lists_{};      // cboField(0) departments, cboField(1) employees

@@ -33,8 +33,9 @@ bool WorkGuard::deferClose(QCloseEvent* event)
 void WorkGuard::setBusy(bool busy)
 {
     busy_ = busy;
-    for (int index : buttons_->indexes())
-        buttons_->button(index)->setEnabled(!busy);
+    for (ButtonArray* buttons : window_->findChildren<ButtonArray*>())
+        for (int index : buttons->indexes())
+            buttons->button(index)->setEnabled(!busy);
 }
 
 } // namespace ui

@@ -3,7 +3,7 @@
 // program stays responsive). Meanwhile its command buttons are off, so the work is not started a
 // second time, and a close asked for waits until the work has ended: the work reads the window.
 //
-//   WorkGuard guard_{this, buttons_};
+//   WorkGuard guard_{this};                             // the window's button arrays go off
 //   guard_.run([&] { ... });                            // in the button's action
 //   void closeEvent(QCloseEvent* e) override { if (!guard_.deferClose(e)) QWidget::closeEvent(e); }
 #include <functional>
@@ -13,11 +13,9 @@ class QWidget;
 
 namespace ui {
 
-class ButtonArray;
-
 class WorkGuard {
 public:
-    WorkGuard(QWidget* window, ButtonArray* buttons) : window_(window), buttons_(buttons) {}
+    explicit WorkGuard(QWidget* window) : window_(window) {}
 
     bool busy() const { return busy_; }
     // Runs work with the buttons off; a close asked meanwhile closes the window afterwards.
@@ -30,7 +28,6 @@ private:
     void setBusy(bool busy);
 
     QWidget* window_;
-    ButtonArray* buttons_;
     bool busy_ = false;
     bool closeWhenDone_ = false;
 };
