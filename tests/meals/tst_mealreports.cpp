@@ -138,22 +138,23 @@ private slots:
     // --- The report query and the lists ---------------------------------------------------------
 
     // The lists as FillDepartmentCombo and FillEmployeeCombo fill them; a name of 25 bytes is cut
-    // at 20 and still selects its card; empty tables give empty lists.
+    // at 20 (the syllable cut in half there gives a blank) and still selects its card; empty
+    // tables give empty lists.
     void lists()
     {
         MealDb db;
         QCOMPARE(MealReport::departmentEntries(), QStringList{});
         QCOMPARE(MealReport::employeeEntries(), QStringList{});
         staff();
-        QVERIFY(staffMember("0000000E", "가나다라마바사아자차카타", "002")); // 24 bytes
+        QVERIFY(staffMember("0000000E", "A가나다라마바사아자차카타", "002")); // 25 bytes
         QCOMPARE(MealReport::departmentEntries(), (QStringList{"[모든부서]", "001 : 총무부", "002 : 영업부"}));
         const QStringList employees = MealReport::employeeEntries();
         QCOMPARE(employees.first(), QString("[전직원]"));
-        QVERIFY(employees.contains("가나다라마바사아자차 : 0000000E"));
+        QVERIFY(employees.contains("A가나다라마바사아자  : 0000000E"));
 
-        QVERIFY(MealDb::meal("2024-01-10", "12:00:00", "M", "0000000E", "가나다라마바사아자차카타", "중식", 3500));
+        QVERIFY(MealDb::meal("2024-01-10", "12:00:00", "M", "0000000E", "A가나다라마바사아자차카타", "중식", 3500));
         QVERIFY(MealDb::meal("2024-01-10", "12:00:00", "M", "0000000A", "가람", "중식", 3500));
-        const auto f = choices("[모든부서]", "가나다라마바사아자차 : 0000000E").filter();
+        const auto f = choices("[모든부서]", "A가나다라마바사아자  : 0000000E").filter();
         QCOMPARE(f.card, QString("0000000E"));
         const core::ListQuery q = MealReport::mealQuery(kByDate, f);
         QCOMPARE(MealDb::rows("Select 카드번호 From (" + q.sql + ")", q.values), QStringList{"0000000E"});
