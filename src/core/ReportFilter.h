@@ -41,6 +41,9 @@ QString employeeEntry(const QString& name, const QString& card);
 // name (object) and gives none either.
 QStringList departmentEntries(const QString& object);
 QStringList employeeEntries(const QString& object);
+// The employee entries of a query whose first two columns are the card and the name, in its
+// order; a failed read is logged under object and procedure and gives none.
+QStringList personEntries(const QString& sql, const QString& object, const QString& procedure);
 
 // A query being built: SQL text with "?" placeholders and their values, in order.
 class QueryText {

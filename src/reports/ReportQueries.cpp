@@ -9,9 +9,9 @@
 
 namespace reports {
 
-QStringList departmentEntries() { return core::departmentEntries(QStringLiteral("frm보고서근태")); }
+QStringList departmentEntries(const QString& object) { return core::departmentEntries(object); }
 
-QStringList employeeEntries() { return core::employeeEntries(QStringLiteral("frm보고서근태")); }
+QStringList employeeEntries(const QString& object) { return core::employeeEntries(object); }
 
 namespace blocks {
 

@@ -21,9 +21,11 @@ using core::kEveryone;
 using core::QueryText;
 using core::ReportFilter;
 
-// The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo).
-QStringList departmentEntries();
-QStringList employeeEntries();
+// The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo),
+// a failed read logged under the window that fills the list.
+QStringList departmentEntries(const QString& object = QStringLiteral("frm보고서근태"));
+QStringList employeeEntries(const QString& object = QStringLiteral("frm보고서근태"));
+using core::personEntries;
 
 namespace blocks {
 QString attendanceBase();
