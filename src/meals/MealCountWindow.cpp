@@ -1,8 +1,8 @@
 #include "meals/MealCountWindow.h"
 
-#include "core/Clock.h"
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "meals/PeriodDates.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/HostedWindow.h"
@@ -43,10 +43,8 @@ MealCountWindow::MealCountWindow(QWidget* parent)
         period->addWidget(dates_[i]);
     }
     period->addStretch();
-    // Leaving the start date after changing it moves the end date.
-    dates_[0]->installEventFilter(this);
-    connect(dates_[0], &QLineEdit::textEdited, this, [this] { startChanged_ = true; });
-    connect(dates_[0], &ui::ValueBox::valueEdited, this, &MealCountWindow::startDateLeft);
+    // The default period; leaving the start date after changing it moves the end date.
+    new PeriodDates(dates_[0], dates_[1], this);
 
     buttons_->add(Compute, QStringLiteral("식수생성"));
     buttons_->add(Close, QStringLiteral("닫기"));
@@ -87,11 +85,6 @@ MealCountWindow::MealCountWindow(QWidget* parent)
     layout->addLayout(progress);
     layout->addWidget(list_, 1);
 
-    const QDate today = core::now().date();
-    const bool monthRange = core::G().gMonthRange != 0;
-    dates_[0]->setDate(MealCounter::defaultStart(today, monthRange));
-    dates_[1]->setDate(MealCounter::defaultEnd(today));
-
     // Without a terminal or a user there is nothing to count: the window says so and closes
     // as soon as it has been shown.
     if (!MealCounter::presenceCheck())
@@ -101,20 +94,6 @@ MealCountWindow::MealCountWindow(QWidget* parent)
 QDate MealCountWindow::startDate() const { return dates_[0]->date(); }
 
 QDate MealCountWindow::endDate() const { return dates_[1]->date(); }
-
-bool MealCountWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == dates_[0] && event->type() == QEvent::FocusIn)
-        startChanged_ = false;
-    return QWidget::eventFilter(watched, event);
-}
-
-void MealCountWindow::startDateLeft()
-{
-    if (!startChanged_ || !startDate().isValid())
-        return;
-    dates_[1]->setDate(MealCounter::endAfterStartChange(startDate(), core::G().gMonthRange != 0));
-}
 
 void MealCountWindow::compute()
 {

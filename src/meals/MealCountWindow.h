@@ -43,19 +43,15 @@ public:
     void showRows(const QVector<MealCountRow>& rows) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void startDateLeft();
-
     MealCounter counter_;
     ui::DateBox* dates_[2] = {};
     ui::ButtonArray* buttons_;
     QProgressBar* bar_;
     QLabel* percent_;
     ui::ListGrid* list_;
-    bool startChanged_ = false;
 };
 
 } // namespace meals

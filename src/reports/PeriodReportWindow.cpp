@@ -134,9 +134,7 @@ void PeriodReportWindow::finishLayout(const QList<int>& order)
 
 void PeriodReportWindow::build(const std::function<void()>& report)
 {
-    setBuilding(true);
-    report();
-    setBuilding(false);
+    guard_.run(report);
 }
 
 void PeriodReportWindow::fromDateLeft()
@@ -163,21 +161,8 @@ void PeriodReportWindow::closeEvent(QCloseEvent* event)
 {
     // A report being built lets window events run; the window it reads stays until the report
     // is done, and closes then.
-    if (building_) {
-        closeWhenBuilt_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void PeriodReportWindow::setBuilding(bool building)
-{
-    building_ = building;
-    for (int index : buttons_->indexes())
-        buttons_->button(index)->setEnabled(!building);
-    if (!building && closeWhenBuilt_)
-        ui::closeHostedWindow(this);
+    if (!guard_.deferClose(event))
+        QWidget::closeEvent(event);
 }
 
 void PeriodReportWindow::runButton(int index)

@@ -14,6 +14,7 @@
 #include "core/ReportWriters.h"
 #include "core/lunar/Convlunar.h"
 #include "reports/ReportWindowSetup.h"
+#include "ui/WorkGuard.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ public:
     // The department (0) and employee (1) lists, null where the window has none.
     QComboBox* listBox(int index) const { return lists_[size_t(index)]; }
     ui::ButtonArray* buttons() const { return buttons_; }
-    bool building() const { return building_; }
+    bool building() const { return guard_.busy(); }
 
 protected:
     // systemName: the window's name; caption: its title; flags: what the period rule reads.
@@ -88,7 +89,6 @@ protected:
 private:
     void runButton(int index);
     void fromDateLeft();
-    void setBuilding(bool building);
 
     SiteFlags flags_;
     PeriodBoxes period_;
@@ -98,8 +98,7 @@ private:
     std::array<ui::DateBox*, 2> dates_{};
     std::array<QComboBox*, 2> lists_{};
     ui::ButtonArray* buttons_ = nullptr;
-    bool building_ = false;
-    bool closeWhenBuilt_ = false;
+    ui::WorkGuard guard_{this};
 };
 
 // A panel of the report windows: framed, in the program's window colour.

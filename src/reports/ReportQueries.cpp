@@ -9,96 +9,9 @@
 
 namespace reports {
 
-ReportFilter ReportFilter::of(const QString& from, const QString& to, const QString& departmentEntry,
-                              const QString& employeeEntry)
-{
-    ReportFilter f;
-    f.from = from;
-    f.to = to;
-    const QString dept = departmentEntry.trimmed();
-    if (!dept.isEmpty() && dept != kAllDepartments)
-        f.department = departmentEntry.left(3);
-    const QString person = employeeEntry.trimmed();
-    if (!person.isEmpty() && person != kEveryone)
-        f.card = employeeEntry.right(8);
-    return f;
-}
+QStringList departmentEntries(const QString& object) { return core::departmentEntries(object); }
 
-QString departmentEntry(const QString& code, const QString& name)
-{
-    return code + QStringLiteral(" : ") + name.trimmed();
-}
-
-QString employeeEntry(const QString& name, const QString& card)
-{
-    return core::MidAnsi(name.trimmed() + QString(20, QLatin1Char(' ')), 1, 20) + QStringLiteral(" : ") + card;
-}
-
-namespace {
-
-// One entry per row of the query (its first two columns); none when it fails (logged under
-// object and procedure).
-QStringList entries(const QString& object, const QString& procedure, const QString& sql,
-                    QString (*entry)(const QString&, const QString&))
-{
-    QSqlQuery q(core::mainConn());
-    QString error;
-    if (!core::db::exec(q, sql, {}, &error)) {
-        core::WriteErrLog(object, procedure, core::kUnnumberedError, error);
-        return {};
-    }
-    QStringList out;
-    while (q.next())
-        out << entry(q.value(0).toString(), q.value(1).toString());
-    return out;
-}
-
-// The first entry, then the report window's entries of the query; none when the query gives none.
-QStringList withFirst(const QString& first, QStringList entries)
-{
-    if (!entries.isEmpty())
-        entries.prepend(first);
-    return entries;
-}
-
-} // namespace
-
-QStringList departmentEntries(const QString& object)
-{
-    return withFirst(kAllDepartments, entries(object, QStringLiteral("FillDepartmentCombo"),
-                                              QStringLiteral("Select 부서코드, 부서명 From 부서코드 Order By 부서코드"),
-                                              departmentEntry));
-}
-
-QStringList employeeEntries(const QString& object)
-{
-    return withFirst(kEveryone, personEntries(QStringLiteral("Select 카드번호, 사용자명 From 사용자관리 Order By 사용자명"),
-                                              object, QStringLiteral("FillEmployeeCombo")));
-}
-
-QStringList personEntries(const QString& sql, const QString& object, const QString& procedure)
-{
-    const auto entry = [](const QString& card, const QString& name) { return employeeEntry(name, card); };
-    return entries(object, procedure, sql, entry);
-}
-
-QueryText& QueryText::add(const QString& text, const QVariantList& values)
-{
-    text_ += text;
-    values_ += values;
-    return *this;
-}
-
-void QueryText::period(const QString& column, const ReportFilter& f)
-{
-    add(QStringLiteral(" Where %1 Between ? And ?").arg(column), {f.from, f.to});
-}
-
-void QueryText::person(const QString& column, const ReportFilter& f)
-{
-    if (!f.everyone())
-        add(QStringLiteral(" And %1 = ?").arg(column), {f.card});
-}
+QStringList employeeEntries(const QString& object) { return core::employeeEntries(object); }
 
 namespace blocks {
 
@@ -110,11 +23,7 @@ QString attendanceBase()
 
 void attendancePeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("근태누적.출근일자"), f); }
 
-void department(QueryText& q, const ReportFilter& f)
-{
-    if (!f.department.isEmpty())
-        q.add(QStringLiteral(" And 부서코드.부서코드 = ?"), {f.department});
-}
+void department(QueryText& q, const ReportFilter& f) { q.department(QStringLiteral("부서코드.부서코드"), f); }
 
 void attendancePerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("근태누적.카드번호"), f); }
 

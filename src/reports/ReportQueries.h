@@ -4,6 +4,7 @@
 // population of the edition, the orders, and the same for the event log (신호누적). Every value
 // (dates, department code, card) is bound; the texts of the blocks are fixed.
 #include "core/ExcelListExport.h"
+#include "core/ReportFilter.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,54 +12,20 @@
 
 namespace reports {
 
-// What the window's choices filter on.
-struct ReportFilter {
-    QString from;        // "yyyy-MM-dd"
-    QString to;
-    QString department;  // the department code, empty for every department
-    QString card;        // the card number, empty for everyone ("[전직원]")
+// The window's choices, its two lists and the query text are shared with the meal report
+// window: they live in core (core/ReportFilter.h).
+using core::departmentEntry;
+using core::employeeEntry;
+using core::kAllDepartments;
+using core::kEveryone;
+using core::QueryText;
+using core::ReportFilter;
 
-    bool everyone() const { return card.isEmpty(); }
-
-    // From the window's entries: the department code is the first three characters of its entry,
-    // the card the last eight of the employee entry; "[모든부서]" and "[전직원]" (blanks around
-    // them ignored) and an empty list add no condition.
-    static ReportFilter of(const QString& from, const QString& to, const QString& departmentEntry,
-                           const QString& employeeEntry);
-};
-
-// The list entries of the window's two lists.
-inline const QString kAllDepartments = QStringLiteral("[모든부서]");
-inline const QString kEveryone = QStringLiteral("[전직원]");
-// "001 : 총무부": the code, " : ", the name without blanks around it.
-QString departmentEntry(const QString& code, const QString& name);
-// The name without blanks around it, cut or padded to 20 bytes of CP949 (MidAnsi), " : ", the card.
-QString employeeEntry(const QString& name, const QString& card);
-
-// The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo):
-// "[모든부서]" then one entry per department by code; "[전직원]" then one entry per user by name.
-// A table without rows gives no entries at all; a failed read is logged (under the window that
-// fills the list) and gives none either.
+// The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo),
+// a failed read logged under the window that fills the list.
 QStringList departmentEntries(const QString& object = QStringLiteral("frm보고서근태"));
 QStringList employeeEntries(const QString& object = QStringLiteral("frm보고서근태"));
-// The employee entries of a query whose first two columns are the card and the name, in its
-// order; a failed read is logged under object and procedure and gives none.
-QStringList personEntries(const QString& sql, const QString& object, const QString& procedure);
-
-// A query being built: SQL text with "?" placeholders and their values, in order.
-class QueryText {
-public:
-    QueryText& add(const QString& text, const QVariantList& values = {});
-    // " Where <column> Between ? And ?" with the period.
-    void period(const QString& column, const ReportFilter& f);
-    // " And <column> = ?" with the card, when one person is chosen.
-    void person(const QString& column, const ReportFilter& f);
-    core::ListQuery query() const { return {text_, values_}; }
-
-private:
-    QString text_;
-    QVariantList values_;
-};
+using core::personEntries;
 
 namespace blocks {
 QString attendanceBase();
