@@ -11,7 +11,11 @@
 // read whole, plus as many full 근태누적 rows inserted by one prepared statement in one
 // transaction), the ratio (target at most 3) and the time of a second run over the same month.
 //
+// Then the result list workbook of the month (resultListBook written to a file) against
+// libxlsxwriter writing the same cells directly (target at most 1.5), read back for its rows.
+//
 //   bench_attendance [users]
+#include "ReviewBookBench.h"
 #include "attendance/AttendanceComputation.h"
 #include "attendance/AttendanceRows.h"
 #include "attendance/DailyAttendance.h"
@@ -262,6 +266,9 @@ int main(int argc, char** argv)
             cards << card;
         sampled << QStringLiteral("WHERE 카드번호 = '%1' AND 출근일자 = '%2'").arg(card, day);
     }
+    const reviewbench::BookFigures book = reviewbench::resultListWorkbook(kFrom, kTo);
+    ok = ok && book.ok && book.rows == expectedRows;
+
     QStringList engineRows;
     for (const QString& where : sampled)
         engineRows << fixtures::attendanceTable(where);
@@ -285,6 +292,9 @@ int main(int argc, char** argv)
     std::printf("  baseline        %.3f s (event query read whole + %d full rows in one transaction)\n", baseline, r.rows);
     std::printf("  ratio           %.2f (target <= 3)\n", seconds / baseline);
     std::printf("  second run      %.3f s\n", secondSeconds);
+    std::printf("  result workbook %.3f s (%d rows through resultListBook into a file)\n", book.seconds, book.rows);
+    std::printf("  its baseline    %.3f s (libxlsxwriter writing the same cells)\n", book.baseline);
+    std::printf("  its ratio       %.2f (target <= 1.5)\n", book.seconds / book.baseline);
     std::printf("  sampled rows    %d of %d equal to the statement-order pass\n", equal, int(sampled.size()));
     std::printf("  %s\n", ok ? "checks passed" : "CHECKS FAILED");
     core::setPrompt(nullptr);
