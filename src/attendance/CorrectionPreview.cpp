@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 #include "core/State.h"
+#include "ui/ListGrid.h"
+#include "ui/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,6 +108,28 @@ PrintLine printLine(const QString& text, int page, int pages)
         return s.replace(QLatin1String("\\p"), QString::number(page)).replace(QLatin1String("\\P"), QString::number(pages));
     };
     return {part(0), part(1), part(2)};
+}
+
+PrintGrid printGridOf(const ui::ListGrid& grid)
+{
+    PrintGrid out;
+    const ui::GridModel* model = grid.gridModel();
+    QList<int> shown;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        shown << c;
+        out.captions << model->headerData(c, Qt::Horizontal).toString();
+        // The width on screen, back in twips (what twipsToPixels makes of 1,440 twips is an inch).
+        out.widthsTwips << int(qint64(grid.columnWidth(c)) * 1440 / std::max(1, ui::twipsToPixels(1440)));
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : shown)
+            cells << model->cell(r, c);
+        out.rows << cells;
+    }
+    return out;
 }
 
 // --- The pages -----------------------------------------------------------------------------------

@@ -14,6 +14,10 @@ class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
 
+namespace ui {
+class ListGrid;
+}
+
 namespace attendance {
 
 inline const QString kPreviewCaption = QStringLiteral("보고서 미리보기");
@@ -42,6 +46,10 @@ struct PrintGrid {
     QList<int> widthsTwips;
     QList<QStringList> rows;
 };
+
+// The grid as it is shown now: its visible columns with their captions and widths, its rows in
+// their present order.
+PrintGrid printGridOf(const ui::ListGrid& grid);
 
 // Lays the grid out on the printer's pages and paints them.
 class GridPages {

@@ -1,6 +1,7 @@
 // The correction windows' print preview: its header and footer lines, the texts of the preview
 // window, and the grid printed to a PDF file.
 #include "attendance/CorrectionPreview.h"
+#include "ui/ListGrid.h"
 
 #include <QAction>
 #include <QFile>
@@ -92,6 +93,20 @@ private slots:
             QVERIFY2(shown.contains(t.text), qPrintable(QString::number(t.id) + " " + t.text));
         }
         delete dialog;
+    }
+
+    // The grid as shown: hidden columns left out, the rows in the order the grid holds them.
+    void gridAsShown()
+    {
+        ui::ListGrid grid;
+        grid.setColumns({{"ID", 500, Qt::AlignHCenter, true}, {"사용자명", 1500}, {"출근", 800}});
+        grid.setRows({{"3", "나", "09:00"}, {"1", "가", "08:50"}, {"2", "다", " "}});
+        const PrintGrid shown = printGridOf(grid);
+        QCOMPARE(shown.captions, QStringList({"사용자명", "출근"}));
+        QCOMPARE(shown.rows.size(), 3);
+        QCOMPARE(shown.rows.at(0), QStringList({"나", "09:00"}));
+        QCOMPARE(shown.rows.at(2), QStringList({"다", " "}));
+        QVERIFY(qAbs(shown.widthsTwips.at(0) - 1500) < 40);
     }
 
     void printsGridToPdf_data()
