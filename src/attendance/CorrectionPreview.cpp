@@ -335,11 +335,20 @@ QPrintPreviewDialog* createCorrectionPreview(const PrintGrid& grid, const QStrin
     return dialog;
 }
 
+namespace {
+PreviewRunner* gRunner = nullptr;
+} // namespace
+
+void setPreviewRunner(PreviewRunner* runner) { gRunner = runner; }
+
 void PreviewCorrectionGrid(const PrintGrid& grid, QWidget* parent)
 {
     std::unique_ptr<QPrintPreviewDialog> dialog(createCorrectionPreview(grid, core::G().gCompanyName, core::now(), parent));
     dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
-    dialog->exec();
+    if (gRunner)
+        gRunner->run(*dialog);
+    else
+        dialog->exec();
 }
 
 } // namespace attendance

@@ -76,6 +76,16 @@ void setUpPreviewPrinter(QPrinter* printer);
 // deletes it. The dialog owns its printer and what it prints.
 QPrintPreviewDialog* createCorrectionPreview(const PrintGrid& grid, const QString& companyName, const QDateTime& pressed,
                                              QWidget* parent = nullptr);
+// Runs the preview window: the program shows it modally and returns when it is closed; tests
+// install one that looks at the window instead.
+class PreviewRunner {
+public:
+    virtual ~PreviewRunner() = default;
+    virtual void run(QPrintPreviewDialog& dialog) = 0;
+};
+// nullptr restores the modal run.
+void setPreviewRunner(PreviewRunner* runner);
+
 // PreviewCorrectionGrid: opens that preview maximised, with the moment of the press and
 // gCompanyName as loaded, and returns when the operator closes it.
 void PreviewCorrectionGrid(const PrintGrid& grid, QWidget* parent);

@@ -35,6 +35,22 @@ int pdfPages(const QString& path)
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/"));
 }
 
+// Looks at the preview instead of running it.
+class SeenPreview : public PreviewRunner {
+public:
+    SeenPreview() { setPreviewRunner(this); }
+    ~SeenPreview() override { setPreviewRunner(nullptr); }
+    void run(QPrintPreviewDialog& dialog) override
+    {
+        title = dialog.windowTitle();
+        maximised = dialog.windowState().testFlag(Qt::WindowMaximized);
+        ++runs;
+    }
+    QString title;
+    bool maximised = false;
+    int runs = 0;
+};
+
 } // namespace
 
 class TestCorrectionPreview : public QObject {
@@ -107,6 +123,16 @@ private slots:
         QCOMPARE(shown.rows.at(0), QStringList({"나", "09:00"}));
         QCOMPARE(shown.rows.at(2), QStringList({"다", " "}));
         QVERIFY(qAbs(shown.widthsTwips.at(0) - 1500) < 40);
+    }
+
+    void previewOpensMaximised()
+    {
+        SeenPreview seen;
+        QWidget window;
+        PreviewCorrectionGrid(grid(3), &window);
+        QCOMPARE(seen.runs, 1);
+        QCOMPARE(seen.title, QString("보고서 미리보기"));
+        QVERIFY(seen.maximised);
     }
 
     void printsGridToPdf_data()
