@@ -19,6 +19,7 @@ RecordFields::RecordFields(const core::xlsx::ListSheet& frame)
     eventDate_ = at("발생일자");
     eventTime_ = at("발생시각");
     earlyArrival_ = at("조기출근");
+    signalCode_ = at("신호코드");
 }
 
 ListRecord RecordFields::read(const QSqlQuery& q) const
@@ -33,7 +34,7 @@ ListRecord RecordFields::read(const QSqlQuery& q) const
     };
     return {field(workDate_),   field(checkIn_),  field(checkOut_),   field(lateness_), field(earlyLeave_),
             field(overtime_),   field(nightWork_), field(dayStatus_), field(terminal_), field(department_),
-            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_)};
+            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_), field(signalCode_)};
 }
 
 } // namespace reports
