@@ -1,5 +1,7 @@
 #include "attendance/ReviewWorkbooks.h"
 
+#include "attendance/ReviewList.h"
+#include "attendance/Settlement.h"
 #include "core/Text.h"
 #include "core/TimeText.h"
 #include "core/xlsx/ExcelCodes.h"
@@ -67,9 +69,6 @@ void setReviewPage(Sheet& sheet, const BookContext& context, const QString& titl
     sheet.pageSetup().rightFooter = companyFooter(context.company);
 }
 
-// "HH:mm" of a time; a text that is no time as it stands.
-QString hourMinuteOrAsStored(const QString& value) { return core::isTimeText(value) ? core::timeText(value).left(5) : value; }
-
 // The first five characters of a date or a time ("HH:mm" of "HH:mm:ss"), else " ".
 QString firstFiveOfTime(const QString& value)
 {
@@ -124,7 +123,7 @@ QString specialWorkCell(const AttendanceRow& row, int timeUnit)
     const QString& out = row[Col::CheckOut];
     if (row[Col::Status].trimmed().isEmpty() || !readsAsTime(in) || !readsAsTime(out))
         return QStringLiteral(" ");
-    return core::measureText(core::minutesBetweenTimes(in, out), timeUnit).left(5);
+    return Settlement::specialWorkTime(in, out, timeUnit).left(5);
 }
 
 Workbook resultListBook(const ResultListBook& in)
@@ -226,7 +225,7 @@ Workbook correctionListBook(const CorrectionListBook& in)
         put(sheet, row, 2, r[Col::Name], kLeft);
         put(sheet, row, 3, r[Col::Day], kCenter);
         for (int i = 0; i < times.size(); ++i)
-            put(sheet, row, 4 + i, hourMinuteOrAsStored(r[times.at(i).source]), kCenter);
+            put(sheet, row, 4 + i, hourMinuteText(r[times.at(i).source]), kCenter);
         put(sheet, row, columns, r[Col::Status], kCenter);
         for (Col c : kSummed)
             totals[size_t(c)] = AddTimeTotal(totals[size_t(c)], r[c]);
@@ -319,7 +318,7 @@ Workbook settlementBook(const SettlementBook& in)
     for (const QStringList& cells : in.rows) {
         ++row;
         for (int c = 0; c < columns; ++c)
-            put(sheet, row, c + 1, c < cells.size() ? cells.at(c) : QString(), c == 1 || c == 2 ? kLeft : kCenter);
+            put(sheet, row, c + 1, c < cells.size() ? cells.at(c) : QString(), Settlement::leftAligned(c) ? kLeft : kCenter);
     }
     setDataBlock(sheet, 2, row, columns);
     setReviewPage(sheet, in.context, QStringLiteral("근태자료정산"), site00455 ? Orientation::Landscape : Orientation::Portrait,
