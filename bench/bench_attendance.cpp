@@ -15,7 +15,11 @@
 // with its department looked up) against reading the same joined rows whole (target at most 2),
 // checked for a line per user and the days of every line.
 //
+// Then the result list workbook of the month (resultListBook written to a file) against
+// libxlsxwriter writing the same cells directly (target at most 1.5), read back for its rows.
+//
 //   bench_attendance [users]
+#include "ReviewBookBench.h"
 #include "attendance/AttendanceComputation.h"
 #include "attendance/AttendanceRows.h"
 #include "attendance/DailyAttendance.h"
@@ -319,6 +323,9 @@ int main(int argc, char** argv)
             cards << card;
         sampled << QStringLiteral("WHERE 카드번호 = '%1' AND 출근일자 = '%2'").arg(card, day);
     }
+    const reviewbench::BookFigures book = reviewbench::resultListWorkbook(kFrom, kTo);
+    ok = ok && book.ok && book.rows == expectedRows;
+
     QStringList engineRows;
     for (const QString& where : sampled)
         engineRows << fixtures::attendanceTable(where);
@@ -342,6 +349,9 @@ int main(int argc, char** argv)
     std::printf("  baseline        %.3f s (event query read whole + %d full rows in one transaction)\n", baseline, r.rows);
     std::printf("  ratio           %.2f (target <= 3)\n", seconds / baseline);
     std::printf("  second run      %.3f s\n", secondSeconds);
+    std::printf("  result workbook %.3f s (%d rows through resultListBook into a file)\n", book.seconds, book.rows);
+    std::printf("  its baseline    %.3f s (libxlsxwriter writing the same cells)\n", book.baseline);
+    std::printf("  its ratio       %.2f (target <= 1.5)\n", book.seconds / book.baseline);
     std::printf("  sampled rows    %d of %d equal to the statement-order pass\n", equal, int(sampled.size()));
     std::printf("  settlement      %.3f s (ComputePeriodTotals, %d lines of %d users)\n", totals.seconds, totals.lines, users);
     std::printf("  its baseline    %.3f s (the same joined rows read whole)\n", totals.baseline);

@@ -1,6 +1,8 @@
 #include "attendance/DayCorrectionWindow.h"
 
+#include "attendance/CorrectionPreview.h"
 #include "attendance/DayEditorPanel.h"
+#include "attendance/ReviewExports.h"
 #include "attendance/ReviewWindows.h"
 #include "core/Clock.h"
 #include "core/WindowRegistry.h"
@@ -133,9 +135,14 @@ void DayCorrectionWindow::rowToFields(int row)
 void DayCorrectionWindow::runButton(int index)
 {
     switch (index) {
+    case Excel:
+        ExportDayCorrectionWorkbook(*this);
+        [[fallthrough]]; // after the workbook the list is read again, by day
     case Query:
-    case Excel: // after the workbook the list is read again, by day
         query();
+        break;
+    case Preview:
+        PreviewCorrectionGrid(printGridOf(*list()), this);
         break;
     case Quit:
         closeWindow();

@@ -1,6 +1,8 @@
 #include "attendance/PersonCorrectionWindow.h"
 
+#include "attendance/CorrectionPreview.h"
 #include "attendance/DayEditorPanel.h"
+#include "attendance/ReviewExports.h"
 #include "attendance/ReviewWindows.h"
 #include "core/State.h"
 #include "core/WindowRegistry.h"
@@ -110,11 +112,16 @@ void PersonCorrectionWindow::listDayEvents()
 void PersonCorrectionWindow::runButton(int index)
 {
     switch (index) {
+    case CorrectionList:
+        ExportCorrectionList(*this);
+        [[fallthrough]]; // after the correction list workbook the list is read again
     case Query:
-    case CorrectionList: // after the correction list workbook the list is read again
         header_->setLoadColours(false);
         logic_.QueryCorrectionList();
         showList();
+        break;
+    case Preview:
+        PreviewCorrectionGrid(printGridOf(*list()), this);
         break;
     case Quit:
         closeWindow();

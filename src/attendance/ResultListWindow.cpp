@@ -1,5 +1,6 @@
 #include "attendance/ResultListWindow.h"
 
+#include "attendance/ReviewExports.h"
 #include "attendance/ReviewWindows.h"
 #include "core/WindowRegistry.h"
 #include "ui/MarkedHeader.h"
@@ -67,7 +68,8 @@ void ResultListWindow::runButton(int index)
 {
     switch (index) {
     case Excel:
-        break; // the result list workbook
+        ExportResultListWorkbook(*this);
+        break;
     case Quit:
         closeWindow();
         break;

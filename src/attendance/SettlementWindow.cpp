@@ -1,5 +1,6 @@
 #include "attendance/SettlementWindow.h"
 
+#include "attendance/ReviewExports.h"
 #include "attendance/ReviewList.h"
 #include "attendance/ReviewWindows.h"
 #include "core/Clock.h"
@@ -94,7 +95,8 @@ void SettlementWindow::runButton(int index)
         computeTotals();
         break;
     case Excel:
-        break; // the settlement workbook
+        ExportSettlementWorkbook(*this);
+        break;
     case Quit:
         closeWindow();
         break;

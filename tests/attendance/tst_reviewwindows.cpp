@@ -5,6 +5,7 @@
 #include "ReviewCase.h"
 
 #include "attendance/AttendanceComputation.h"
+#include "attendance/CorrectionPreview.h"
 #include "attendance/DayCorrectionWindow.h"
 #include "attendance/DayEditorPanel.h"
 #include "attendance/PersonCorrectionWindow.h"
@@ -14,6 +15,7 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/AttendanceData.h"
+#include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +204,7 @@ private slots:
         QCOMPARE(w->list()->cell(1, 11), QString("18:00"));
 
         // "엑셀" reads the list again: the day column is marked.
+        fixtures::RecordingViewer viewer;
         w->buttons()->release(PersonCorrectionWindow::CorrectionList);
         QCOMPARE(w->header()->marked(), PersonCorrection::kDayColumn);
     }
@@ -295,7 +299,14 @@ private slots:
             w->buttons()->release(b);
             QVERIFY2(refused(prompt), qPrintable(QString::number(b)));
         }
+        struct : PreviewRunner {
+            void run(QPrintPreviewDialog&) override { ++runs; }
+            int runs = 0;
+        } preview;
+        setPreviewRunner(&preview);
         w->buttons()->release(DayCorrectionWindow::Preview);
+        setPreviewRunner(nullptr);
+        QCOMPARE(preview.runs, 1);
         QVERIFY(prompt.asked.isEmpty());
         QVERIFY(!w.isNull());
     }
