@@ -8,38 +8,12 @@
 #include "reports/ListRules.h"
 #include "reports/RecordFields.h"
 
-#include <QHash>
-
 namespace reports {
 
 namespace {
 
 const QString kObject = QStringLiteral("frm보고서근태");
 const QString kProcedure = QStringLiteral("Excel근태");
-
-// The place of each terminal, looked up once per list: the terminal register does not change
-// while a list is written.
-class Places {
-public:
-    QString operator()(const Field& terminal)
-    {
-        if (!terminal)
-            return QString();
-        const auto it = places_.constFind(*terminal);
-        if (it != places_.constEnd())
-            return it.value();
-        bool ok = true;
-        const QString place = core::GetField(core::GetTermInfo(*terminal, &ok), 2);
-        if (!ok)
-            core::WriteErrLog(kObject, kProcedure, core::kUnnumberedError,
-                              QStringLiteral("GetTermInfo(%1) failed").arg(*terminal));
-        places_.insert(*terminal, place);
-        return place;
-    }
-
-private:
-    QHash<QString, QString> places_;
-};
 
 } // namespace
 
@@ -57,7 +31,7 @@ QString ExcelAttendanceList(const core::ReportCall& call, int lastRow)
     writeCaptionRow(sheet, call.titles, call.widths, columns);
 
     const RecordFields fields(frame);
-    Places places;
+    TerminalPlaces places(kObject, kProcedure);
     RowContext ctx;
     ctx.site = core::G().gSiteCode;
     ctx.place = [&places](const Field& terminal) { return places(terminal); };

@@ -1,5 +1,9 @@
 #include "reports/RecordFields.h"
 
+#include "core/Logs.h"
+#include "core/Lookups.h"
+#include "core/Text.h"
+
 namespace reports {
 
 RecordFields::RecordFields(const core::xlsx::ListSheet& frame)
@@ -34,6 +38,21 @@ ListRecord RecordFields::read(const QSqlQuery& q) const
     return {field(workDate_),   field(checkIn_),  field(checkOut_),   field(lateness_), field(earlyLeave_),
             field(overtime_),   field(nightWork_), field(dayStatus_), field(terminal_), field(department_),
             field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_)};
+}
+
+QString TerminalPlaces::operator()(const Field& terminal)
+{
+    if (!terminal)
+        return QString();
+    const auto it = places_.constFind(*terminal);
+    if (it != places_.constEnd())
+        return it.value();
+    bool ok = true;
+    const QString place = core::GetField(core::GetTermInfo(*terminal, &ok), 2);
+    if (!ok)
+        core::WriteErrLog(object_, procedure_, core::kUnnumberedError, QStringLiteral("GetTermInfo(%1) failed").arg(*terminal));
+    places_.insert(*terminal, place);
+    return place;
 }
 
 } // namespace reports
