@@ -11,7 +11,6 @@
 #include "core/xlsx/ListSheet.h"
 #include "reports/RecordFields.h"
 
-#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,12 +68,17 @@ bool isEntryTerminal(const QString& code)
 
 QString timeAway(const QString& exitDate, const QString& exitTime, const QString& returnDate, const QString& returnTime)
 {
+    // Both as full moments "yyyy-MM-dd HH:mm:ss", counted by hand: the date and time parser of
+    // the library costs more than the whole pairing of an event.
     const QString from = core::momentText(exitDate.trimmed() + kBlank + exitTime.trimmed());
     const QString to = core::momentText(returnDate.trimmed() + kBlank + returnTime.trimmed());
     if (from.isEmpty() || to.isEmpty())
         return QString();
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const qint64 seconds = QDateTime::fromString(from, format).secsTo(QDateTime::fromString(to, format));
+    const auto secondOfDay = [](const QString& moment) {
+        return moment.mid(11, 2).toInt() * 3600 + moment.mid(14, 2).toInt() * 60 + moment.mid(17, 2).toInt();
+    };
+    const qint64 seconds = core::dateOf(from.left(10)).daysTo(core::dateOf(to.left(10))) * 86400 + secondOfDay(to)
+                         - secondOfDay(from);
     if (seconds < 0)
         return QString();
     const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
@@ -159,19 +163,45 @@ QList<InOutRow> pairRoomExits(const QList<AccessEvent>& events, const PairingLoo
     return rows;
 }
 
+namespace {
+
+// The home-floor look-up of one run: the statement is prepared once for every user of the list.
+class HomeFloors {
+public:
+    HomeFloors() : q_(core::mainConn())
+    {
+        q_.setForwardOnly(true);
+        prepared_ = q_.prepare(QStringLiteral("Select EMail From 사용자관리 Where 카드번호 = ? Order By 카드번호"));
+    }
+
+    QString operator()(const QString& card, bool* ok = nullptr)
+    {
+        bool done = prepared_;
+        if (done) {
+            q_.bindValue(0, card);
+            done = q_.exec();
+        }
+        if (ok)
+            *ok = done;
+        if (!done) {
+            core::WriteErrLog(kObject, QStringLiteral("GetEmailField"), core::kUnnumberedError, q_.lastError().text());
+            return QString();
+        }
+        const QString email = q_.next() ? q_.value(0).toString().trimmed() : QString();
+        q_.finish();
+        return email;
+    }
+
+private:
+    QSqlQuery q_;
+    bool prepared_ = false;
+};
+
+} // namespace
+
 QString GetEmailField(const QString& card, bool* ok)
 {
-    QSqlQuery q(core::mainConn());
-    QString error;
-    const bool done = core::db::exec(q, QStringLiteral("Select EMail From 사용자관리 Where 카드번호 = ? Order By 카드번호"),
-                                     {card}, &error);
-    if (ok)
-        *ok = done;
-    if (!done) {
-        core::WriteErrLog(kObject, QStringLiteral("GetEmailField"), core::kUnnumberedError, error);
-        return QString();
-    }
-    return q.next() ? q.value(0).toString().trimmed() : QString();
+    return HomeFloors()(card, ok);
 }
 
 bool writeInOutList(const QList<InOutRow>& rows)
@@ -232,7 +262,8 @@ QString ExcelRoomExits00544(const core::ReportCall& call, int lastRow)
     // The pairing pass: read, compute, then write in one transaction.
     TerminalPlaces places(kObject, kProcedure);
     PairingLookups lookups;
-    lookups.homeFloor = [](const QString& card) { return GetEmailField(card); };
+    HomeFloors homeFloors;
+    lookups.homeFloor = [&homeFloors](const QString& card) { return homeFloors(card); };
     lookups.place = [&places](const QString& terminal) { return places(Field(terminal)); };
     const bool written = writeInOutList(pairRoomExits(readEvents(call.query), lookups));
 
