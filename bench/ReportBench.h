@@ -28,6 +28,18 @@ inline void insertAll(const QString& sql, const QList<QVariantList>& rows)
     }
 }
 
+// A report query run forward only, as the baselines read it.
+inline QSqlQuery runQuery(const core::ListQuery& query)
+{
+    QSqlQuery q(core::mainConn());
+    q.setForwardOnly(true);
+    q.prepare(query.sql);
+    for (const QVariant& v : query.values)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
 // The card number of the u-th user of a benchmark, from "00000001".
 inline QString card(int u) { return QStringLiteral("%1").arg(u + 1, 8, 16, QLatin1Char('0')).toUpper(); }
 

@@ -171,12 +171,7 @@ double runDirect(int kind, const core::ListQuery& query, const QString& file)
     QElapsedTimer t;
     t.start();
     Direct d(file, kind == 2 ? QStringList{"C", "L", "L", "C", "L"} : QStringList{"C", "L", "L", "C", "C", "C"});
-    QSqlQuery q(core::mainConn());
-    q.setForwardOnly(true);
-    q.prepare(query.sql);
-    for (const QVariant& v : query.values)
-        q.addBindValue(v);
-    q.exec();
+    QSqlQuery q = reportbench::runQuery(query);
     QString lastDate;
     QHash<QString, QString> places;
     lxw_row_t row = 1;
@@ -255,17 +250,6 @@ struct Cells {
     void close() { workbook_close(wb); }
 };
 
-QSqlQuery readAll(const core::ListQuery& query)
-{
-    QSqlQuery q(core::mainConn());
-    q.setForwardOnly(true);
-    q.prepare(query.sql);
-    for (const QVariant& v : query.values)
-        q.addBindValue(v);
-    q.exec();
-    return q;
-}
-
 // Kind 0 of site 00292 written directly: the same nine cells a row, the same formats.
 double runDirect00292(const core::ListQuery& query, const QString& file)
 {
@@ -273,7 +257,7 @@ double runDirect00292(const core::ListQuery& query, const QString& file)
     t.start();
     Cells d(file, {"NO", "출근일자", "부서명", "사용자명", "출근시각", "퇴근시각", "근무시간", "연장시간", "비    고"},
             {6.4, 11.2, 12, 12, 11.2, 11.2, 11.2, 11.2, 17.6}, "&C&\"굴림체\"&20&B출 퇴 근 현 황");
-    QSqlQuery q = readAll(query);
+    QSqlQuery q = reportbench::runQuery(query);
     const QSqlRecord record = q.record();
     const int dateAt = record.indexOf("출근일자"), deptAt = record.indexOf("부서명"), nameAt = record.indexOf("사용자명"),
               inAt = record.indexOf("출근시각"), outAt = record.indexOf("퇴근시각"), statusAt = record.indexOf("결근휴무");
@@ -330,13 +314,13 @@ double runDirect00544(const core::ListQuery& events, const QString& file)
     QElapsedTimer t;
     t.start();
     {
-        QSqlQuery e = readAll(events);
+        QSqlQuery e = reportbench::runQuery(events);
         while (e.next())
             e.value(0);
     }
     Cells d(file, {"사용자명", "발생일자", "퇴실위치", "퇴실시간", "입실위치", "입실시간", "출입시간", "비    고"},
             {13, 12, 23, 11, 23, 11, 11, 14}, "&C&\"굴림체\"&20&B입출입 시간 현황");
-    QSqlQuery q = readAll({"Select UserName, EventDate, OutName, OutTime, InName, InTime, TimeVal, Floor, Bigo From InOutList Order By ID", {}});
+    QSqlQuery q = reportbench::runQuery({"Select UserName, EventDate, OutName, OutTime, InName, InTime, TimeVal, Floor, Bigo From InOutList Order By ID", {}});
     const bool centers[] = {true, true, false, true, false, true, true, true};
     lxw_row_t row = 1;
     bool more = q.next();
