@@ -7,6 +7,7 @@
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Crc16.h"
+#include "link/proto/DoorCommands.h"
 #include "link/proto/FinderPacket.h"
 #include "link/proto/FinderRecord.h"
 #include "link/proto/FrameAssembler.h"
@@ -68,6 +69,10 @@ void parsers(ByteView d)
     use(SignalAck::parse(d));
     use(ClockSetFrame::parse(d));
     use(DoorFrame::parse(d));
+    use(IsDoorReplyOk(d));
+    use(IsRmtReplyFrom(d, d.empty() ? 0 : d.front()));
+    use(parseRmtFrame(d));
+    use(onlineRequestLength(d));
     if (const auto c = BcdClock::read(d)) {
         use(c->toCivil());
         use(c->dateText());

@@ -81,10 +81,11 @@ struct ProgramState {
     QString gCurrentTask;              // name of the window that receives shared-link frames
     QString gPendingJob;
     // The settings exchange (frmComm): its job ("CfgRead", "CfgWrite", "PGMode", "TimeRead",
-    // "TimeSet") and terminal, set by its opener and emptied when it closes; the names of the
-    // socket states by number, filled when it opens.
+    // "TimeSet") and terminal, set by its opener and emptied when it closes.
     QString gCommJob;
     QString gCommTermCode;
+    // The names of the socket states by number (link/SocketState.h), filled when the settings
+    // exchange or the remote door window opens.
     QStringList gSockStateText;
 
     // --- Shared terminal links of the main window, one element per link ---------------------

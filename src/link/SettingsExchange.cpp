@@ -10,6 +10,7 @@
 #include "link/LinkErrors.h"
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
+#include "link/SocketState.h"
 #include "link/TermCfgRow.h"
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
@@ -124,10 +125,7 @@ QString SettingsExchange::linkType() const { return field(termInfo_, 4); }
 void SettingsExchange::Form_Load()
 {
     auto& g = core::G();
-    g.gSockStateText = {QStringLiteral("닫힘"),       QStringLiteral("열림"),   QStringLiteral("접속대기"),
-                        QStringLiteral("연결지연"),   QStringLiteral("호스트검색중"), QStringLiteral("호스트찾음"),
-                        QStringLiteral("연결중"),     QStringLiteral("연결됨"), QStringLiteral("닫고있는중"),
-                        QStringLiteral("에러")};
+    g.gSockStateText = sockStateTexts();
     bool ok = true;
     termInfo_ = core::GetTermInfo(g.gCommTermCode, &ok);
     if (!ok)

@@ -4,6 +4,14 @@
 
 namespace links {
 
+QStringList sockStateTexts()
+{
+    return {QStringLiteral("닫힘"),         QStringLiteral("열림"),       QStringLiteral("접속대기"),
+            QStringLiteral("연결지연"),     QStringLiteral("호스트검색중"), QStringLiteral("호스트찾음"),
+            QStringLiteral("연결중"),       QStringLiteral("연결됨"),     QStringLiteral("닫고있는중"),
+            QStringLiteral("에러")};
+}
+
 int socketStateNo(const QAbstractSocket* socket, bool failed)
 {
     if (!socket)

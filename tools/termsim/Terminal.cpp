@@ -36,7 +36,7 @@ std::optional<QDateTime> timeOf(const BcdClock& clock)
 bool answers(Family family, ByteView request)
 {
     if (family == Family::Ascii)
-        return ascii::requestLength(AsciiCommandFrame::name(request)).has_value();
+        return ascii::requestLength(AsciiCommandFrame::name(request)).has_value() || parseRmtFrame(request).has_value();
     switch (request[2]) {
     case cmd::kPoll:
     case cmd::kVersion:
@@ -232,6 +232,13 @@ std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
         if (const auto when = timeOf(*clock))
             setClock(*when);
         return ascii::okReply(name);
+    }
+    if (const auto rmt = parseRmtFrame(request)) {
+        // Taken when it names this terminal (device 0 names every terminal).
+        if (rmt->device != 0 && rmt->device != identity_.device)
+            return std::nullopt;
+        lastRmt_ = rmt;
+        return rmtReply(replyDevice);
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/DoorCommands.h"
 #include "link/proto/FinderPacket.h"
 
 #include <QDateTime>
@@ -135,6 +136,8 @@ public:
     void setClock(const QDateTime& when);
 
     // --- Door, configuration block, network ---------------------------------------------------
+    // The last remote door command of the ASCII family ("ONLINE" + device + "RMT") taken.
+    const std::optional<proto::RmtRequest>& lastRmt() const { return lastRmt_; }
     // The last door command taken.
     const std::optional<proto::DoorFrame>& lastDoor() const { return lastDoor_; }
     const proto::AsciiConfigBlock& configBlock() const { return block_; }
@@ -179,6 +182,7 @@ private:
     proto::Bytes byteBlock_ = proto::Bytes(400, 0xFF);
 
     std::optional<proto::DoorFrame> lastDoor_;
+    std::optional<proto::RmtRequest> lastRmt_;
     proto::AsciiConfigBlock block_;
     bool programMode_ = false;
     NetworkSettings network_;

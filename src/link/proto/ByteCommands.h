@@ -142,7 +142,7 @@ struct ClockSetFrame {
 };
 
 // "A", device, 0x65, door 1 and door 2 open time in seconds (32-bit, least significant byte
-// first, both the same), eleven 0xFF bytes, the flag (0 closes, 1 opens), CRC: 25 bytes.
+// first), eleven 0xFF bytes, the flag (the mode byte, DoorCommands.h), CRC: 25 bytes.
 struct DoorFrame {
     static constexpr std::size_t kSize = 25;
     Byte device = 0;

@@ -3,6 +3,7 @@
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiRegReplies.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/DoorCommands.h"
 #include "link/proto/EventFrames.h"
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
@@ -143,6 +144,8 @@ constexpr AsciiReplyRow kAsciiReplies[] = {
     {"EVT_RDPG", 10},
     {"EVT_RDEN", 10},
     // Real-time frames: the device number at byte 6, the sub-command at bytes 7-9.
+    // The remote door's "RMTOK".
+    {"ONLINE?RMT", 14},
     {"ONLINE?EPY", 12},
     {"ONLINE?DAT", 35},
     // Registration: a fingerprint read (14 bytes without a template, 398 or 494 with one, told
@@ -249,6 +252,9 @@ std::optional<std::size_t> RequestLengthTable::asciiFamily(ByteView received)
     const std::string name = AsciiCommandFrame::name(received);
     if (name.empty())
         return std::nullopt;
+    // The remote door's "ONLINE" + device + "RMT": 32.
+    if (const auto length = onlineRequestLength(received))
+        return length;
     if (const auto length = ascii::requestLength(name))
         return length;
     return ascii::registrationRequestLength(received);
