@@ -1,6 +1,7 @@
 #include "core/Prompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,6 +90,11 @@ bool askYesNo(const QString& text, const QString& title)
         == PromptAnswer::Yes;
 }
 
+QString askText(const QString& text, const QString& title, const QString& defaultText)
+{
+    return prompt().askText({text, title, defaultText});
+}
+
 PromptAnswer MessageBoxPrompt::ask(const PromptRequest& r)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -115,6 +121,14 @@ PromptAnswer MessageBoxPrompt::ask(const PromptRequest& r)
     case QMessageBox::Cancel: return PromptAnswer::Cancel;
     default: return PromptAnswer::Ok;
     }
+}
+
+QString MessageBoxPrompt::askText(const TextRequest& r)
+{
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(QApplication::activeWindow(), r.title, r.text, QLineEdit::Normal, r.defaultText, &ok);
+    return ok ? typed : QString();
 }
 
 } // namespace core

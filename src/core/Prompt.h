@@ -19,10 +19,25 @@ struct PromptRequest {
     PromptAnswer defaultAnswer = PromptAnswer::Ok;
 };
 
+// A text question (an input box): the text above the field (lines joined by CR LF), the title
+// and the text the field starts with.
+struct TextRequest {
+    QString text;
+    QString title;
+    QString defaultText;
+};
+
 class Prompt {
 public:
     virtual ~Prompt() = default;
     virtual PromptAnswer ask(const PromptRequest& request) = 0;
+    // The text typed, or an empty text when the operator cancelled. A prompt that asks no text
+    // questions answers every one as cancelled.
+    virtual QString askText(const TextRequest& request)
+    {
+        (void)request;
+        return QString();
+    }
 };
 
 // The prompt in use (the message-box one unless another was installed).
@@ -36,6 +51,8 @@ void showWarning(const QString& text, const QString& title);
 void showCritical(const QString& text, const QString& title);
 // Question icon, Yes and No, No the default; true for Yes.
 bool askYesNo(const QString& text, const QString& title);
+// An input box with OK and Cancel; the text typed, or "" on Cancel.
+QString askText(const QString& text, const QString& title, const QString& defaultText = QString());
 
 // Installs Qt's own Korean texts (qtbase_ko) in the application: the buttons of the message
 // boxes, the text fields' menus and the file dialogs speak Korean. False when the translation
@@ -53,6 +70,7 @@ inline const QString kDeleteFailedText = QStringLiteral("자료를 삭제하는 
 class MessageBoxPrompt : public Prompt {
 public:
     PromptAnswer ask(const PromptRequest& request) override;
+    QString askText(const TextRequest& request) override;
 };
 
 } // namespace core

@@ -1,98 +1,42 @@
 #include "reports/AttendanceReportWindow.h"
 
 #include "core/Clock.h"
-#include "core/State.h"
 #include "core/WindowRegistry.h"
-#include "reports/ReportQueries.h"
 #include "reports/RunSelectedReport.h"
 #include "ui/ButtonArray.h"
-#include "ui/DateTimeBoxes.h"
-#include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace reports {
 
 namespace {
 
-enum Button { Excel = 0, Close = 1, Settlement = 2, Export = 3 };
+enum Button { Settlement = 2, Export = 3 };
 
 const char* const kKindCaptions[kReportKinds] = {
     "출.퇴근현황", "출근현황",  "퇴근현황",          "지각현황",      "조퇴현황",           "결근현황",       "특근현황",
     "연장근무현황", "외출현황", "외출복귀현황", "개인별 근태현황 I", "월별 근태현황", "개인별 근태현황 II", "입출입 시간 현황"};
 
-// A layout panel in the program's window colour.
-QFrame* panel(const QString& name, QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    if (core::G().gBackColor.isValid()) {
-        QPalette pal = frame->palette();
-        pal.setColor(QPalette::Window, core::G().gBackColor);
-        frame->setPalette(pal);
-        frame->setAutoFillBackground(true);
-    }
-    return frame;
-}
-
-// Option buttons and check boxes on white.
-void paintWhite(QWidget* w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 AttendanceReportWindow::AttendanceReportWindow(QWidget* parent)
-    : QWidget(parent), flags_(SiteFlags::current()), model_(flags_)
+    : PeriodReportWindow(QStringLiteral("frm보고서근태"), QStringLiteral("근태정보 출력"), SiteFlags::current(), parent),
+      model_(SiteFlags::current())
 {
-    setObjectName(QStringLiteral("frm보고서근태"));
-    setWindowTitle(QStringLiteral("근태정보 출력"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(ui::twipsToPixels(6090), ui::twipsToPixels(6675));
 
     // The period, the department and the person.
-    QFrame* top = panel(QStringLiteral("C1Elastic1"), this);
-    auto* grid = new QGridLayout(top);
-    for (int i = 0; i < 2; ++i) {
-        dates_[size_t(i)] = new ui::DateBox(top);
-        dates_[size_t(i)]->setObjectName(QStringLiteral("TDBDate(%1)").arg(i));
-        dates_[size_t(i)]->installEventFilter(this);
-        connect(dates_[size_t(i)], &QLineEdit::textChanged, this, [this] { period_.changed(); });
-        lists_[size_t(i)] = new QComboBox(top);
-        lists_[size_t(i)]->setObjectName(QStringLiteral("cboField(%1)").arg(i));
-    }
-    connect(dates_[0], &ui::ValueBox::valueEdited, this, [this] {
-        // Enter settles the entry too; the end follows only when the box is left.
-        if (!dates_[0]->hasFocus())
-            fromDateLeft();
-    });
-    grid->addWidget(new QLabel(QStringLiteral("작업범위"), top), 0, 0);
-    auto* period = new QHBoxLayout;
-    period->addWidget(dates_[0]);
-    period->addWidget(new QLabel(QStringLiteral("~"), top));
-    period->addWidget(dates_[1]);
-    grid->addLayout(period, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("부서코드"), top), 1, 0);
-    grid->addWidget(lists_[0], 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("사용자명"), top), 2, 0);
-    grid->addWidget(lists_[1], 2, 1);
+    addPeriodRow();
+    addListRows();
 
     // The report kinds and the two check boxes.
-    QFrame* middle = panel(QStringLiteral("C1Elastic2"), this);
+    QFrame* middle = addPanel(QStringLiteral("C1Elastic2"));
     auto* options = new QGridLayout(middle);
     kinds_ = new QButtonGroup(this);
     for (int k = 0; k < kReportKinds; ++k) {
@@ -116,36 +60,18 @@ AttendanceReportWindow::AttendanceReportWindow(QWidget* parent)
     options->addWidget(chkNotTime_, 7, 1);
 
     // The buttons, left to right 2, 3, 0, 1; every one but "종료" needs the right to work.
-    buttons_ = new ui::ButtonArray(QStringLiteral("SScmdButton"), this);
-    buttons_->add(Excel, QStringLiteral("엑셀"));
-    buttons_->add(Close, QStringLiteral("종료"));
-    buttons_->add(Settlement, QStringLiteral("근태정산"));
-    buttons_->add(Export, QStringLiteral("텍스트"));
-    buttons_->setRight(Close, ui::ButtonArray::Right::Anyone);
-    connect(buttons_, &ui::ButtonArray::released, this, [this](int index) { runButton(index); });
+    buttons()->add(Settlement, QStringLiteral("근태정산"));
+    buttons()->add(Export, QStringLiteral("텍스트"));
+    finishLayout({Settlement, Export, Run, Close});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(middle, 1);
-    layout->addLayout(buttons_->row({Settlement, Export, Excel, Close}));
-
-    // Load: the lists, their first entries, the period and the site's set-up.
-    lists_[0]->addItems(departmentEntries());
-    lists_[1]->addItems(employeeEntries());
-    lists_[0]->setCurrentIndex(lists_[0]->count() > 0 ? 0 : -1);
-    lists_[1]->setCurrentIndex(lists_[1]->count() > 0 ? 0 : -1);
+    // Load: the period and the site's set-up.
     model_.load(core::now().date());
-    dates_[0]->setValue(model_.period().from);
-    dates_[1]->setValue(model_.period().to);
+    setPeriod(model_.period());
     showState();
 }
 
 AttendanceReportWindow::~AttendanceReportWindow() = default;
 
-QString AttendanceReportWindow::fromDate() const { return dates_[0]->value(); }
-QString AttendanceReportWindow::toDate() const { return dates_[1]->value(); }
-QString AttendanceReportWindow::departmentEntry() const { return lists_[0]->currentText(); }
-QString AttendanceReportWindow::employeeEntry() const { return lists_[1]->currentText(); }
 bool AttendanceReportWindow::dateOnEveryRow() const { return chkDate_->isChecked(); }
 bool AttendanceReportWindow::skipWithoutTimes() const { return chkNotTime_->isChecked(); }
 
@@ -162,79 +88,23 @@ void AttendanceReportWindow::showState()
     if (QAbstractButton* option = kinds_->button(model_.kind()))
         option->setChecked(true);
     options_[kRoomExits]->setVisible(model_.roomExitsListed());
-    lists_[0]->setEnabled(model_.departmentEnabled());
+    listBox(0)->setEnabled(model_.departmentEnabled());
     chkNotTime_->setVisible(model_.notTimeVisible());
-    buttons_->button(Export)->setText(model_.exportButton().caption);
-    buttons_->button(Export)->setVisible(model_.exportButton().visible);
+    buttons()->button(Export)->setText(model_.exportButton().caption);
+    buttons()->button(Export)->setVisible(model_.exportButton().visible);
 }
 
-void AttendanceReportWindow::fromDateLeft()
-{
-    if (const auto end = period_.lostFocus(0, dates_[0]->value(), flags_))
-        dates_[1]->setValue(*end);
-}
+void AttendanceReportWindow::run() { lastReport_ = RunSelectedReport(selectedKind(), *this); }
 
-bool AttendanceReportWindow::eventFilter(QObject* watched, QEvent* event)
+void AttendanceReportWindow::otherButton(int index)
 {
-    if (event->type() == QEvent::FocusIn && (watched == dates_[0] || watched == dates_[1]))
-        period_.gotFocus();
-    return QWidget::eventFilter(watched, event);
-}
-
-void AttendanceReportWindow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ui::keepAtTopLeftOnSite(this);
-}
-
-void AttendanceReportWindow::closeEvent(QCloseEvent* event)
-{
-    // A report being built lets window events run; the window it reads stays until the report
-    // is done, and closes then.
-    if (building_) {
-        closeWhenBuilt_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void AttendanceReportWindow::setBuilding(bool building)
-{
-    building_ = building;
-    for (int index : buttons_->indexes())
-        buttons_->button(index)->setEnabled(!building);
-    if (!building && closeWhenBuilt_)
-        ui::closeHostedWindow(this);
-}
-
-void AttendanceReportWindow::runButton(int index)
-{
-    switch (index) {
-    case Excel: {
-        setBuilding(true);
-        lastReport_ = RunSelectedReport(selectedKind(), *this);
-        setBuilding(false);
-        break;
-    }
-    case Close:
-        ui::closeHostedWindow(this);
-        break;
-    case Settlement:
+    if (index == Settlement) {
         core::ShowChildForm(QStringLiteral("frm근태정산"));
-        break;
-    case Export: {
+    } else if (index == Export) {
         core::ReportCall call;
         call.kind = qint16(selectedKind());
         call.window = this;
-        setBuilding(true);
-        core::reportWriters().call(core::writers::kSiteExport, call);
-        setBuilding(false);
-        break;
-    }
-    default:
-        break;
+        build([&call] { core::reportWriters().call(core::writers::kSiteExport, call); });
     }
 }
 

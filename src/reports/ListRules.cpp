@@ -7,27 +7,27 @@
 
 namespace reports {
 
+namespace stored {
+
+bool isTime(const Field& f) { return f && (core::isTimeText(*f) || core::isDateText(*f)); }
+bool isBlank(const Field& f) { return f && f->trimmed().isEmpty(); }
+bool notBlank(const Field& f) { return f && !f->trimmed().isEmpty(); }
+QString text(const Field& f) { return f.value_or(QString()); }
+QString tagged(const Field& f, const QString& tag) { return notBlank(f) ? *f + tag : text(f); }
+
+} // namespace stored
+
 namespace {
 
 using core::xlsx::HAlign;
+using namespace stored;
 
 const QString kZeroTime = QStringLiteral("00:00:00");
 const QString kAbsent = QStringLiteral("결근");
 
-// --- The system's reading of stored values -----------------------------------------------------
-
-// Not Null, and reads as a time of day or a date.
-bool isTime(const Field& f) { return f && (core::isTimeText(*f) || core::isDateText(*f)); }
-// Empty or blanks; a Null value is neither empty nor not empty.
-bool isBlank(const Field& f) { return f && f->trimmed().isEmpty(); }
-bool notBlank(const Field& f) { return f && !f->trimmed().isEmpty(); }
 bool equals(const Field& f, const QString& text) { return f && *f == text; }
 bool differs(const Field& f, const QString& text) { return f && *f != text; }
 bool trimmedEquals(const Field& f, const QString& text) { return f && f->trimmed() == text; }
-// What a cell shows of a value: a Null value leaves the cell empty.
-QString text(const Field& f) { return f.value_or(QString()); }
-// The value followed by its tag, the value alone when it is empty.
-QString tagged(const Field& f, const QString& tag) { return notBlank(f) ? *f + tag : text(f); }
 
 // Seconds from a day at a time to another day at another time; nothing when a date or a time
 // cannot be read.
@@ -49,9 +49,10 @@ QDate nextDay(const Field& day) { return sameDay(day).addDays(1); }
 
 QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+} // namespace
+
 // --- Columns ---------------------------------------------------------------------------------
 
-// Column A only where the date differs from the last date written, which it then becomes.
 QString dateOnChange(const Field& date, RowContext& ctx)
 {
     if (!differs(date, ctx.lastDate))
@@ -59,6 +60,20 @@ QString dateOnChange(const Field& date, RowContext& ctx)
     ctx.lastDate = *date;
     return *date;
 }
+
+ListRow makeRow(std::initializer_list<QString> texts, std::initializer_list<int> aligns)
+{
+    ListRow r;
+    auto a = aligns.begin();
+    for (const QString& t : texts) {
+        r.cells[size_t(r.count)] = {t, *a == 3 ? HAlign::Center : HAlign::Left};
+        ++r.count;
+        ++a;
+    }
+    return r;
+}
+
+namespace {
 
 // Column A by the date column rule: with the date on every row it stands on every row; otherwise
 // only where it differs from the last date written, which it then becomes.
@@ -70,19 +85,6 @@ QString dateColumn(const Field& date, RowContext& ctx)
 }
 
 QString place(const Field& terminal, RowContext& ctx) { return ctx.place ? ctx.place(terminal) : QString(); }
-
-// A row from its cells' texts and their alignments (3 centred, 2 left).
-ListRow row(std::initializer_list<QString> texts, std::initializer_list<int> aligns)
-{
-    ListRow r;
-    auto a = aligns.begin();
-    for (const QString& t : texts) {
-        r.cells[size_t(r.count)] = {t, *a == 3 ? HAlign::Center : HAlign::Left};
-        ++r.count;
-        ++a;
-    }
-    return r;
-}
 
 // --- Kinds -----------------------------------------------------------------------------------
 
@@ -104,7 +106,7 @@ std::optional<ListRow> dailyList(const ListRecord& r, RowContext& ctx)
             d = tagged(r.checkIn, onTime ? QStringLiteral("  [정상]") : QStringLiteral("  [지각]"));
             e = tagged(r.checkOut, fullDay ? QStringLiteral("  [정상]") : QStringLiteral("  [조퇴]"));
         }
-        return row({a, text(r.department), text(r.userName), d, e, dailyWorkedTime(r.workDate, r.checkIn, r.checkOut)},
+        return makeRow({a, text(r.department), text(r.userName), d, e, dailyWorkedTime(r.workDate, r.checkIn, r.checkOut)},
                    aligns);
     }
     if (ctx.site == QStringLiteral("80003")) {
@@ -112,13 +114,13 @@ std::optional<ListRow> dailyList(const ListRecord& r, RowContext& ctx)
         if (!trimmedEquals(r.dayStatus, kAbsent))
             return std::nullopt;
         const QString a = dateOnChange(r.workDate, ctx);
-        return row({a, text(r.department), text(r.userName), text(r.checkIn), text(r.checkOut), text(r.dayStatus)},
+        return makeRow({a, text(r.department), text(r.userName), text(r.checkIn), text(r.checkOut), text(r.dayStatus)},
                    aligns);
     }
     if (ctx.skipWithoutTimes)
         return std::nullopt;
     const QString a = dateColumn(r.workDate, ctx);
-    return row({a, text(r.department), text(r.userName), QStringLiteral(" "), QStringLiteral(" "), text(r.dayStatus)},
+    return makeRow({a, text(r.department), text(r.userName), QStringLiteral(" "), QStringLiteral(" "), text(r.dayStatus)},
                aligns);
 }
 
@@ -129,7 +131,7 @@ std::optional<ListRow> checkInList(const ListRecord& r, RowContext& ctx)
     const QString a = dateColumn(r.workDate, ctx);
     // Only emptiness counts: a lateness of "00:00:00" is tagged late.
     const QString d = *r.checkIn + (isBlank(r.lateness) ? QStringLiteral("  [정상]") : QStringLiteral("  [지각]"));
-    return row({a, text(r.department), text(r.userName), d, place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
+    return makeRow({a, text(r.department), text(r.userName), d, place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
 }
 
 std::optional<ListRow> checkOutList(const ListRecord& r, RowContext& ctx)
@@ -143,7 +145,7 @@ std::optional<ListRow> checkOutList(const ListRecord& r, RowContext& ctx)
         tag = QStringLiteral("  [연장]");
     else
         tag = isBlank(r.earlyLeave) ? QStringLiteral("  [정상]") : QStringLiteral("  [조퇴]");
-    return row({a, text(r.department), text(r.userName), *r.checkOut + tag, place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
+    return makeRow({a, text(r.department), text(r.userName), *r.checkOut + tag, place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
 }
 
 // Kinds 3 and 4: a lateness or early leave other than "00:00:00", with the time it belongs to.
@@ -152,7 +154,7 @@ std::optional<ListRow> measureList(const Field& time, const Field& measure, cons
     if (!isTime(measure) || !differs(measure, kZeroTime))
         return std::nullopt;
     const QString a = dateColumn(r.workDate, ctx);
-    return row({a, text(r.department), text(r.userName), text(time), text(measure), place(r.terminal, ctx)},
+    return makeRow({a, text(r.department), text(r.userName), text(time), text(measure), place(r.terminal, ctx)},
                {3, 2, 2, 3, 3, 2});
 }
 
@@ -161,7 +163,7 @@ std::optional<ListRow> absenceList(const ListRecord& r, RowContext& ctx)
     if (!trimmedEquals(r.dayStatus, kAbsent))
         return std::nullopt;
     const QString a = dateColumn(r.workDate, ctx);
-    return row({a, text(r.department), text(r.userName)}, {3, 2, 2});
+    return makeRow({a, text(r.department), text(r.userName)}, {3, 2, 2});
 }
 
 std::optional<ListRow> dayOffWorkList(const ListRecord& r, RowContext& ctx)
@@ -170,7 +172,7 @@ std::optional<ListRow> dayOffWorkList(const ListRecord& r, RowContext& ctx)
     if (!punched || !notBlank(r.dayStatus) || trimmedEquals(r.dayStatus, kAbsent))
         return std::nullopt;
     const QString a = dateColumn(r.workDate, ctx);
-    return row({a, text(r.department), text(r.userName), text(r.checkIn), text(r.checkOut),
+    return makeRow({a, text(r.department), text(r.userName), text(r.checkIn), text(r.checkOut),
                 dayOffWorkedTime(r.workDate, r.checkIn, r.checkOut)},
                {3, 2, 2, 3, 3, 3});
 }
@@ -183,14 +185,14 @@ std::optional<ListRow> overtimeList(const ListRecord& r, RowContext& ctx)
     if (!times || !some)
         return std::nullopt;
     const QString a = dateColumn(r.workDate, ctx);
-    return row({a, text(r.department), text(r.userName), text(r.checkOut), text(r.overtime), text(r.nightWork)},
+    return makeRow({a, text(r.department), text(r.userName), text(r.checkOut), text(r.overtime), text(r.nightWork)},
                {3, 2, 2, 3, 3, 3});
 }
 
 ListRow eventList(const ListRecord& r, RowContext& ctx)
 {
     const QString a = dateColumn(r.eventDate, ctx);
-    return row({a, text(r.department), text(r.userName), text(r.eventTime), place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
+    return makeRow({a, text(r.department), text(r.userName), text(r.eventTime), place(r.terminal, ctx)}, {3, 2, 2, 3, 2});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace reports {
@@ -37,6 +38,7 @@ struct ListRecord {
     Field eventDate;  // 발생일자
     Field eventTime;  // 발생시각
     Field earlyArrival; // 조기출근
+    Field signalCode; // 신호코드
 };
 
 struct ListCell {
@@ -69,5 +71,25 @@ std::optional<ListRow> listRow(int kind, const ListRecord& record, RowContext& c
 // "HH:mm:ss"). Empty when the times cannot be read.
 QString dailyWorkedTime(const Field& workDate, const Field& checkIn, const Field& checkOut);
 QString dayOffWorkedTime(const Field& workDate, const Field& checkIn, const Field& checkOut);
+
+// What the rules of every list share, for the other lists of this library (the retiree and access
+// sheets): the reading of stored values, column A's date and a row from texts and alignments.
+namespace stored {
+// Not Null, and reads as a time of day or a date.
+bool isTime(const Field& f);
+// Empty or blanks; a Null value is neither empty nor not empty.
+bool isBlank(const Field& f);
+bool notBlank(const Field& f);
+// What a cell shows of a value: a Null value leaves the cell empty.
+QString text(const Field& f);
+// The value followed by its tag, the value alone when it is empty (or Null).
+QString tagged(const Field& f, const QString& tag);
+} // namespace stored
+
+// Column A only where the date differs from the last date written (ctx.lastDate), which it then
+// becomes; a Null date differs from nothing.
+QString dateOnChange(const Field& date, RowContext& ctx);
+// A row from its cells' texts and their alignments (3 centred, 2 left), as the system numbers them.
+ListRow makeRow(std::initializer_list<QString> texts, std::initializer_list<int> aligns);
 
 } // namespace reports

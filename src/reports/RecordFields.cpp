@@ -1,9 +1,5 @@
 #include "reports/RecordFields.h"
 
-#include "core/Logs.h"
-#include "core/Lookups.h"
-#include "core/Text.h"
-
 namespace reports {
 
 RecordFields::RecordFields(const core::xlsx::ListSheet& frame)
@@ -23,6 +19,7 @@ RecordFields::RecordFields(const core::xlsx::ListSheet& frame)
     eventDate_ = at("발생일자");
     eventTime_ = at("발생시각");
     earlyArrival_ = at("조기출근");
+    signalCode_ = at("신호코드");
 }
 
 ListRecord RecordFields::read(const QSqlQuery& q) const
@@ -37,22 +34,7 @@ ListRecord RecordFields::read(const QSqlQuery& q) const
     };
     return {field(workDate_),   field(checkIn_),  field(checkOut_),   field(lateness_), field(earlyLeave_),
             field(overtime_),   field(nightWork_), field(dayStatus_), field(terminal_), field(department_),
-            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_)};
-}
-
-QString TerminalPlaces::operator()(const Field& terminal)
-{
-    if (!terminal)
-        return QString();
-    const auto it = places_.constFind(*terminal);
-    if (it != places_.constEnd())
-        return it.value();
-    bool ok = true;
-    const QString place = core::GetField(core::GetTermInfo(*terminal, &ok), 2);
-    if (!ok)
-        core::WriteErrLog(object_, procedure_, core::kUnnumberedError, QStringLiteral("GetTermInfo(%1) failed").arg(*terminal));
-    places_.insert(*terminal, place);
-    return place;
+            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_), field(signalCode_)};
 }
 
 } // namespace reports

@@ -1,11 +1,11 @@
 #pragma once
 // The fields of a report query's record by their column names, found once per query: what the
-// attendance list and the attendance workbooks read of 근태누적 (with the department name) or
-// 신호누적. A column the query does not have, and a Null value, read as no value.
+// attendance list, the attendance workbooks and the retiree and access sheets read of 근태누적
+// (with the department name) or 신호누적. A column the query does not have, and a Null value, read
+// as no value.
 #include "core/xlsx/ListSheet.h"
 #include "reports/ListRules.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace reports {
@@ -18,21 +18,7 @@ public:
 
 private:
     int workDate_, checkIn_, checkOut_, lateness_, earlyLeave_, overtime_, nightWork_, dayStatus_, terminal_,
-        department_, userName_, eventDate_, eventTime_, earlyArrival_;
-};
-
-// The place (설치장소) of each terminal, looked up once per report: the terminal register does not
-// change while a report is written. A code without a terminal has no place; a failed look-up is
-// logged under the report's object and procedure and gives no place either.
-class TerminalPlaces {
-public:
-    TerminalPlaces(const QString& object, const QString& procedure) : object_(object), procedure_(procedure) {}
-    QString operator()(const Field& terminal);
-
-private:
-    QString object_;
-    QString procedure_;
-    QHash<QString, QString> places_;
+        department_, userName_, eventDate_, eventTime_, earlyArrival_, signalCode_;
 };
 
 // What a cell shows of a value: a Null value, or none, leaves the cell empty.

@@ -36,38 +36,50 @@ QString employeeEntry(const QString& name, const QString& card)
 
 namespace {
 
-// The first entry, then one entry per row of the query; none when it has no rows or fails.
-QStringList entries(const QString& first, const QString& sql, const QString& procedure,
+// One entry per row of the query (its first two columns); none when it fails (logged under
+// object and procedure).
+QStringList entries(const QString& object, const QString& procedure, const QString& sql,
                     QString (*entry)(const QString&, const QString&))
 {
     QSqlQuery q(core::mainConn());
     QString error;
     if (!core::db::exec(q, sql, {}, &error)) {
-        core::WriteErrLog(QStringLiteral("frm보고서근태"), procedure, core::kUnnumberedError, error);
+        core::WriteErrLog(object, procedure, core::kUnnumberedError, error);
         return {};
     }
     QStringList out;
     while (q.next())
         out << entry(q.value(0).toString(), q.value(1).toString());
-    if (!out.isEmpty())
-        out.prepend(first);
     return out;
 }
 
-QString employeeOf(const QString& card, const QString& name) { return employeeEntry(name, card); }
+// The first entry, then the report window's entries of the query; none when the query gives none.
+QStringList withFirst(const QString& first, QStringList entries)
+{
+    if (!entries.isEmpty())
+        entries.prepend(first);
+    return entries;
+}
 
 } // namespace
 
-QStringList departmentEntries()
+QStringList departmentEntries(const QString& object)
 {
-    return entries(kAllDepartments, QStringLiteral("Select 부서코드, 부서명 From 부서코드 Order By 부서코드"),
-                   QStringLiteral("FillDepartmentCombo"), departmentEntry);
+    return withFirst(kAllDepartments, entries(object, QStringLiteral("FillDepartmentCombo"),
+                                              QStringLiteral("Select 부서코드, 부서명 From 부서코드 Order By 부서코드"),
+                                              departmentEntry));
 }
 
-QStringList employeeEntries()
+QStringList employeeEntries(const QString& object)
 {
-    return entries(kEveryone, QStringLiteral("Select 카드번호, 사용자명 From 사용자관리 Order By 사용자명"),
-                   QStringLiteral("FillEmployeeCombo"), employeeOf);
+    return withFirst(kEveryone, personEntries(QStringLiteral("Select 카드번호, 사용자명 From 사용자관리 Order By 사용자명"),
+                                              object, QStringLiteral("FillEmployeeCombo")));
+}
+
+QStringList personEntries(const QString& sql, const QString& object, const QString& procedure)
+{
+    const auto entry = [](const QString& card, const QString& name) { return employeeEntry(name, card); };
+    return entries(object, procedure, sql, entry);
 }
 
 QueryText& QueryText::add(const QString& text, const QVariantList& values)

@@ -37,9 +37,13 @@ QString employeeEntry(const QString& name, const QString& card);
 
 // The entries of the two lists as the window fills them (FillDepartmentCombo, FillEmployeeCombo):
 // "[모든부서]" then one entry per department by code; "[전직원]" then one entry per user by name.
-// A table without rows gives no entries at all; a failed read is logged and gives none either.
-QStringList departmentEntries();
-QStringList employeeEntries();
+// A table without rows gives no entries at all; a failed read is logged (under the window that
+// fills the list) and gives none either.
+QStringList departmentEntries(const QString& object = QStringLiteral("frm보고서근태"));
+QStringList employeeEntries(const QString& object = QStringLiteral("frm보고서근태"));
+// The employee entries of a query whose first two columns are the card and the name, in its
+// order; a failed read is logged under object and procedure and gives none.
+QStringList personEntries(const QString& sql, const QString& object, const QString& procedure);
 
 // A query being built: SQL text with "?" placeholders and their values, in order.
 class QueryText {

@@ -9,6 +9,7 @@
 #include "core/xlsx/ExcelCodes.h"
 #include "core/xlsx/FrameSettings.h"
 #include "core/xlsx/ListSheet.h"
+#include "reports/ListWorkbook.h"
 #include "reports/RecordFields.h"
 
 #include <QSqlError>

@@ -155,6 +155,14 @@ QString oneMonthEnd(const QString& from)
     return start.addMonths(1).addDays(-1).toString(kDateFormat);
 }
 
+bool periodEntered(const QString& from, const QString& to)
+{
+    if (isDate(from) && isDate(to))
+        return true;
+    core::showCritical(kNoPeriodText, kMonthLimitTitle);
+    return false;
+}
+
 QString monthLimitText()
 {
     return QStringLiteral("월별 근태현황 작업은 1개월 이내의 자료만 작업이 가능합니다.") + QStringLiteral("\r\n\r\n")
@@ -168,10 +176,8 @@ std::optional<core::ReportCall> RunSelectedReport(int kind, const core::ReportWi
         return std::nullopt;
     const QString from = window.fromDate();
     const QString to = window.toDate();
-    if (!isDate(from) || !isDate(to)) {
-        core::showCritical(kNoPeriodText, kMonthLimitTitle);
+    if (!periodEntered(from, to))
         return std::nullopt;
-    }
     if (kind == kMonthlyMatrix && to > oneMonthEnd(from)) {
         core::showCritical(monthLimitText(), kMonthLimitTitle);
         return std::nullopt;

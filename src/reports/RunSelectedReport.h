@@ -48,6 +48,9 @@ inline const QString kMonthLimitTitle = QStringLiteral("작업범위 오류");
 QString monthLimitText();
 // The refusal of a period box without a date.
 inline const QString kNoPeriodText = QStringLiteral("작업범위를 확인하십시오. 일자를 입력후 다시 작업을 수행하시기 바랍니다.");
+// True when both period boxes hold a date ("yyyy-MM-dd"); otherwise shows that refusal (titled
+// kMonthLimitTitle) and gives false. The other report windows refuse alike.
+bool periodEntered(const QString& from, const QString& to);
 
 // Builds the query of the kind from the window and calls the kind's writer through the table.
 // Returns the call handed to the writer (the kind and query the window keeps), or nothing when no

@@ -6,6 +6,7 @@
 #include "core/xlsx/ListSheet.h"
 #include "core/xlsx/ReportStyles.h"
 #include "reports/ListRules.h"
+#include "reports/ListWorkbook.h"
 #include "reports/RecordFields.h"
 #include "reports/WorkbookCells.h"
 

@@ -110,6 +110,8 @@ QList<MenuAction> buildActions()
     schedule.siteCode = QStringLiteral("00544");
     schedule.siteWindow = QStringLiteral("frmDoorSchedule");
     list << schedule;
+    // The settings page of the ASCII-family terminals, in the 보조업무 menu below 단말기일정.
+    list << open({"mnu단말기환경"}, "frm단말기환경2", {C::TermAdd});
 
     list << special({"mnu프로그램정보"}, ActionKind::About)
          << open({"mnuUserCardImport"}, "frmImport", {C::CodeBuJik})
@@ -143,7 +145,8 @@ const QList<TopMenuDef>& standardMenus()
           {"mnu출입현황", "출입내역 인쇄"}, {"mnu식수현황", "식수내역 인쇄"}, {"Line52", kSep},
           {"mnu프로그램작업내역", "프로그램 작업내역"}}},
         {"mnu보조업무", "보조업무",
-         {{"mnu프로그램환경", "프로그램환경설정"}, {"mnu단말기일정", "단말기일정"}, {"LineA2", kSep},
+         {{"mnu프로그램환경", "프로그램환경설정"}, {"mnu단말기일정", "단말기일정"},
+          {"mnu단말기환경", "단말기환경관리"}, {"LineA2", kSep},
           {"mnu프로그램정보", "프로그램정보"}, {"LineA3", kSep}, {"mnuUserCardImport", "사용자카드 불러오기"}}},
     };
     return menus;

@@ -10,7 +10,11 @@ namespace terminals {
 
 namespace {
 
-QString menuNames(const QStringList& names)
+QString zeros(int n) { return QString(n, QLatin1Char('0')); }
+
+} // namespace
+
+QString menuNameFields(const QStringList& names)
 {
     QString out;
     for (const QString& name : names)
@@ -18,13 +22,9 @@ QString menuNames(const QStringList& names)
     return out;
 }
 
-QString zeros(int n) { return QString(n, QLatin1Char('0')); }
-
-} // namespace
-
 QString longMenuNames()
 {
-    static const QString names = menuNames({QStringLiteral("출입통제"), QStringLiteral("출근모드"), QStringLiteral("퇴근모드"),
+    static const QString names = menuNameFields({QStringLiteral("출입통제"), QStringLiteral("출근모드"), QStringLiteral("퇴근모드"),
                                             QStringLiteral("외출모드"), QStringLiteral("외출복귀"), QStringLiteral("기타모드"),
                                             QStringLiteral("확장"), QStringLiteral("확장"), QStringLiteral("확장"),
                                             QStringLiteral("카드등록")});
@@ -33,7 +33,7 @@ QString longMenuNames()
 
 QString shortMenuNames()
 {
-    static const QString names = menuNames({QStringLiteral("출입"), QStringLiteral("출근"), QStringLiteral("퇴근"),
+    static const QString names = menuNameFields({QStringLiteral("출입"), QStringLiteral("출근"), QStringLiteral("퇴근"),
                                             QStringLiteral("외출"), QStringLiteral("귀사"), QStringLiteral("모드5"),
                                             QStringLiteral("모드6"), QStringLiteral("모드7"), QStringLiteral("모드8"),
                                             QStringLiteral("모드9")});

@@ -11,8 +11,13 @@
 // bound.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace terminals {
+
+// Mode names as 단말기환경.메뉴이름 stores them: each name followed by blanks and cut to 10 CP949
+// bytes (a name of more than five Korean syllables keeps its first five), the fields run together.
+QString menuNameFields(const QStringList& names);
 
 // The ten menu names of a new settings row, each padded with blanks to 10 CP949 bytes.
 // The ASCII-family terminals (TRM-2700S/E/F) get the long names, KX1 and KDR-610 the short ones.

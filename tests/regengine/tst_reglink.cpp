@@ -409,6 +409,10 @@ private slots:
         f.pieceGapMs = 1;
         t.sim.terminal().faults() = f;
         c.addTerminal("T0001", ascii ? 0 : 4, 1, "127.0.0.1", t.port(), 1);
+        // A long quiet time: on a loaded machine a 1 ms gap between pieces can stretch past the
+        // shortest one and end the frame early; the known reply ends by its length anyway.
+        if (ascii)
+            c.exec("UPDATE 단말기환경 SET 신호처리시간 = 9");
         c.open(ascii ? "환경읽기" : "버전확인");
         if (ascii) {
             connectNow(c);

@@ -2,6 +2,7 @@
 // site set-up and kind changes as the operator sees them, the period boxes, the buttons with
 // their rights, and a report run from the "엑셀" button.
 #include "ReportFixture.h"
+#include "ReportWindowChecks.h"
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
@@ -45,19 +46,6 @@ AttendanceReportWindow* open()
     w->show();
     return w;
 }
-
-template <class T> T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no %s", qPrintable(name));
-    return c;
-}
-
-ui::CommandButton* button(QWidget* w, int index) { return child<ui::CommandButton>(w, QStringLiteral("SScmdButton(%1)").arg(index)); }
-QRadioButton* option(QWidget* w, int kind) { return child<QRadioButton>(w, QStringLiteral("optChoice(%1)").arg(kind)); }
-ui::DateBox* dateBox(QWidget* w, int i) { return child<ui::DateBox>(w, QStringLiteral("TDBDate(%1)").arg(i)); }
-QComboBox* list(QWidget* w, int i) { return child<QComboBox>(w, QStringLiteral("cboField(%1)").arg(i)); }
 
 // The export button as the operator sees it: its caption, or "hidden".
 QString exportButton(QWidget* w)

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(visibleItems(main, "mnu코드"),
                  (QStringList{"사용자코드", "단말기정보", "-", "부서코드", "직책코드", "-", "근무형식코드", "-", "작업종료"}));
         QCOMPARE(visibleItems(main, "mnu보고서"), (QStringList{"출입내역 인쇄", "-", "프로그램 작업내역"}));
-        QCOMPARE(visibleItems(main, "mnu보조업무"), (QStringList{"프로그램환경설정", "-", "프로그램정보"}));
+        QCOMPARE(visibleItems(main, "mnu보조업무"), (QStringList{"프로그램환경설정", "단말기환경관리", "-", "프로그램정보"}));
     }
 
     void importItemBySite_data()

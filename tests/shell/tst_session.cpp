@@ -495,6 +495,8 @@ private slots:
         QTest::newRow("events, grade 2 with terminal") << QStringList{"단말기정보"} << "2" << "mnu자료받기2" << rights << "권한제한";
         QTest::newRow("events, grade 1") << QStringList{"단말기정보"} << "1" << "QELM_Menu_D_01" << "" << "";
         QTest::newRow("door control") << QStringList{} << "1" << "도어제어" << term << "단말기정보 등록";
+        QTest::newRow("terminal settings, no terminal") << QStringList{} << "0" << "mnu단말기환경" << term << "단말기정보 등록";
+        QTest::newRow("terminal settings") << QStringList{"단말기정보"} << "2" << "mnu단말기환경" << "" << "";
         QTest::newRow("card import, no codes") << QStringList{"단말기정보"} << "0" << "mnuUserCardImport" << code << "코드정보 확인";
         QTest::newRow("everything there") << all << "2" << "근태계산" << "" << "";
         QTest::newRow("settlement, no check") << QStringList{} << "0" << "mnu근태정산" << "" << "";

@@ -1,0 +1,54 @@
+#pragma once
+// The tabs' terminal jobs on the registration engine: the window's tab switch hands its job
+// (JobName, TermInfo, DeviceNo, FrameEndTicks) to RegEngine, which opens the job's link under the
+// window's registration owner name, and the engine's steps that belong to the window's frame are
+// answered here (the tab in front, the terminal combos, the lists of tab 1, the tab lock, the
+// tab switch again after a bad frame). What the engine shows goes into the window's labels and
+// connection bars. The senders and analyses of the registration and configuration tabs are the
+// other steps of RegSteps, which do nothing until they are built.
+#include "users/RegEngine.h"
+#include "users/RegSteps.h"
+#include "users/RegisterParts.h"
+
+namespace users {
+
+class EngineJobs : public RegisterJobs, public RegSteps {
+public:
+    explicit EngineJobs(UserRegisterWindow& window);
+    // The engine's last words (an ending job) no longer reach the window.
+    ~EngineJobs() override;
+
+    RegEngine& engine() { return engine_; }
+
+    // --- RegisterJobs -------------------------------------------------------------------------
+    void resetRegistrationJob() override { engine_.resetRegistrationJob(); }
+    // The tab switch's reload of VSFGDataCard is the engine's (RegSteps::User_RegListView, which
+    // reads the terminal of cboTerm 0 itself): the registration tab overrides that one alone.
+    using RegSteps::User_RegListView;
+    void User_RegListView(const QString& termCode) override
+    {
+        (void)termCode;
+        User_RegListView();
+    }
+    void User_CommOpen(const JobStart& job) override;
+    void endJob() override { engine_.endJob(); }
+    void start00543Timer() override { engine_.start00543Timer(); }
+
+    // --- RegSteps: the window's frame ---------------------------------------------------------
+    int currentTab() const override;
+    void startTabLock() override;
+    void C1Tab_ReCall() override;
+    QString cboTermCode(int index) const override;
+    void User_FNGUserList() override;
+    int dataCardRows() const override;
+    void setDataCardTopRow(int row) override;
+    void setDataCardRow(int row) override;
+    void clearTermCard() override;
+    int termCardRows() const override;
+
+private:
+    UserRegisterWindow& window_;
+    RegEngine engine_;
+};
+
+} // namespace users
