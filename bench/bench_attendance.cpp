@@ -11,10 +11,15 @@
 // read whole, plus as many full 근태누적 rows inserted by one prepared statement in one
 // transaction), the ratio (target at most 3) and the time of a second run over the same month.
 //
+// Then the settlement of the month (ComputePeriodTotals over the computed rows, a line per user
+// with its department looked up) against reading the same joined rows whole (target at most 2),
+// checked for a line per user and the days of every line.
+//
 //   bench_attendance [users]
 #include "attendance/AttendanceComputation.h"
 #include "attendance/AttendanceRows.h"
 #include "attendance/DailyAttendance.h"
+#include "attendance/Settlement.h"
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/State.h"
@@ -31,6 +36,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cstdio>
 #include <memory>
@@ -203,6 +209,54 @@ double baselineSeconds(int rows)
     return seconds;
 }
 
+struct SettlementFigures {
+    double seconds = 0;
+    double baseline = 0;
+    int lines = 0;
+    bool ok = false;
+};
+
+// The settlement of the month, timed against its rows read whole in the same run (each taken
+// three times, the best kept, so that a stray pause of a loaded machine does not decide).
+SettlementFigures settlement(int users)
+{
+    SettlementFigures f;
+    core::db::exec(core::mainConn(), QStringLiteral("INSERT INTO 부서코드 (부서코드, 부서명) VALUES ('001', '생산')"));
+    f.ok = true;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QSqlQuery q(core::mainConn());
+        q.setForwardOnly(true);
+        core::db::exec(q, attendance::Settlement::totalsQuery(), {kFrom, kTo});
+        QList<QStringList> read;
+        const int fields = q.record().count();
+        while (q.next()) {
+            QStringList r;
+            r.reserve(fields);
+            for (int i = 0; i < fields; ++i)
+                r << q.value(i).toString();
+            read.append(std::move(r));
+        }
+        const double baseline = timer.nsecsElapsed() / 1e9;
+        f.ok = f.ok && read.size() == users * kDays;
+
+        timer.start();
+        QList<QStringList> rows;
+        f.ok = attendance::Settlement::ComputePeriodTotals(kFrom, kTo, &rows) && f.ok;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (round == 0 || seconds < f.seconds)
+            f.seconds = seconds;
+        if (round == 0 || baseline < f.baseline)
+            f.baseline = baseline;
+        f.lines = int(rows.size());
+        for (const QStringList& r : rows)
+            f.ok = f.ok && r.value(2) == QStringLiteral("생산") && r.value(3).startsWith(QStringLiteral("29/31 - "));
+    }
+    f.ok = f.ok && f.lines == users;
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,6 +302,9 @@ int main(int argc, char** argv)
     const double secondSeconds = second.nsecsElapsed() / 1e9;
     ok = ok && again.outcome == attendance::ComputationResult::Outcome::Done;
 
+    const SettlementFigures totals = settlement(users);
+    ok = ok && totals.ok;
+
     // 100 sampled rows against the statement-order pass of their cards.
     QRandomGenerator rnd(100);
     QStringList cards, sampled;
@@ -286,6 +343,9 @@ int main(int argc, char** argv)
     std::printf("  ratio           %.2f (target <= 3)\n", seconds / baseline);
     std::printf("  second run      %.3f s\n", secondSeconds);
     std::printf("  sampled rows    %d of %d equal to the statement-order pass\n", equal, int(sampled.size()));
+    std::printf("  settlement      %.3f s (ComputePeriodTotals, %d lines of %d users)\n", totals.seconds, totals.lines, users);
+    std::printf("  its baseline    %.3f s (the same joined rows read whole)\n", totals.baseline);
+    std::printf("  its ratio       %.2f (target <= 2)\n", totals.seconds / totals.baseline);
     std::printf("  %s\n", ok ? "checks passed" : "CHECKS FAILED");
     core::setPrompt(nullptr);
     return ok ? 0 : 1;

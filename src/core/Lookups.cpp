@@ -116,6 +116,12 @@ QString GetDutyName(const QString& dutyCode, bool* ok)
                   [](const QSqlQuery& q, bool* good) { return field(q, QStringLiteral("직책명"), good).trimmed(); }, ok);
 }
 
+QString GetHolidayName(const QString& day, bool* ok)
+{
+    return lookup(QStringLiteral("SELECT 휴일내역 FROM 전체휴일코드 WHERE 휴일일자 = ? ORDER BY 휴일일자"), {day}, QString(),
+                  [](const QSqlQuery& q, bool* good) { return field(q, QStringLiteral("휴일내역"), good).trimmed(); }, ok);
+}
+
 QString GetFNGCount(const QString& cardNo, bool* ok)
 {
     return lookup(QStringLiteral("SELECT COUNT(*) FROM 지문정보 WHERE 카드번호 = ?"), {cardNo}, QStringLiteral("0"),

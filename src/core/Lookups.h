@@ -20,6 +20,9 @@ QString GetTermSigTime(const QString& termCode, bool* ok = nullptr);
 QString GetCardUserName(const QString& cardNo, bool* ok = nullptr);
 QString GetDeptName(const QString& deptCode, bool* ok = nullptr);
 QString GetDutyName(const QString& dutyCode, bool* ok = nullptr);
+// The name (휴일내역, trimmed) of a company holiday by its day ("yyyy-MM-dd", as 전체휴일코드
+// keys it); "" for a day that is none.
+QString GetHolidayName(const QString& day, bool* ok = nullptr);
 // Number of stored fingerprints of the card.
 QString GetFNGCount(const QString& cardNo, bool* ok = nullptr);
 // Fingerprints already sent to the terminal for the card.

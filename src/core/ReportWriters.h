@@ -60,6 +60,8 @@ inline const QString kMonthly00260 = QStringLiteral("Excel근태_Key00260");    
 inline const QString kPerPerson = QStringLiteral("Excel근태개인별인쇄");           // kinds 10, 12
 inline const QString kPerPerson80004 = QStringLiteral("Excel근태개인별인쇄_100");
 inline const QString kPerPerson00314 = QStringLiteral("Excel근태개인별인쇄_00314");
+// The upload workbook of site 00314, which the site export calls.
+inline const QString kUpload00314 = QStringLiteral("Excel근태개인별인쇄_00314_2");
 inline const QString kMonthly = QStringLiteral("Excel근태월별인쇄");               // kind 11
 inline const QString kAllowance9999A = QStringLiteral("Excel_9999A");
 // The export button (index 3): the site export dispatch, which calls the exports by name.
@@ -69,7 +71,6 @@ inline const QString kSiteExport = QStringLiteral("SiteExport");
 inline const QString kTextExport = QStringLiteral("TextExport");                  // query, file name
 inline const QString kTextExport00263 = QStringLiteral("TextExport00263");        // query
 inline const QString kTextExport00362 = QStringLiteral("TextExport00362");        // query, file name
-inline const QString kUpload00314 = QStringLiteral("Excel근태개인별인쇄_00314_2"); // query
 inline const QString kTextExport00451 = QStringLiteral("TextExport00451");        // query, file name
 inline const QString kTextExport00490 = QStringLiteral("TextExport00490");        // query
 inline const QString kTextExport00496 = QStringLiteral("TextExport00496_1");      // file name

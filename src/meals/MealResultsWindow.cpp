@@ -16,31 +16,6 @@ CHRONAL_REGISTER_WINDOW(meals::MealResultsWindow, "frm식수결과")
 
 namespace meals {
 
-// A header that draws the section of the sort column in the mark colour with black text.
-class MarkedHeader : public QHeaderView {
-public:
-    explicit MarkedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-    int marked = -1;
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
-    {
-        if (logicalIndex != marked) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
-            return;
-        }
-        painter->save();
-        painter->fillRect(rect, kSortMarkColor);
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        painter->setPen(Qt::black);
-        painter->setFont(font());
-        painter->drawText(rect, Qt::AlignCenter, model()->headerData(logicalIndex, Qt::Horizontal).toString());
-        painter->restore();
-    }
-};
-
 namespace {
 
 // The amount is drawn in the list's normal colours, also in the highlighted current row.
@@ -78,22 +53,13 @@ void periodOfCount(QDate* start, QDate* end)
 } // namespace
 
 MealResultsWindow::MealResultsWindow(QWidget* parent)
-    : QWidget(parent), list_(new ui::ListGrid(this)), header_(new MarkedHeader(list_))
+    : QWidget(parent), list_(new ui::ListGrid(this)), header_(ui::MarkedHeader::install(list_))
 {
     setObjectName(kMealResultsWindow);
     resize(ui::twipsToPixels(11025), ui::twipsToPixels(7155));
 
     // The list's own header sort gives way to the sort of this view: always ascending, the
     // current meal kept, the sort column marked.
-    const QHeaderView* plain = list_->horizontalHeader();
-    header_->setFont(plain->font());
-    header_->setPalette(plain->palette());
-    header_->setFixedHeight(plain->minimumHeight());
-    header_->setDefaultAlignment(Qt::AlignCenter);
-    header_->setHighlightSections(false);
-    list_->setHorizontalHeader(header_);
-    list_->setHeaderSorting(false);
-    header_->setSectionsClickable(true);
     connect(header_, &QHeaderView::sectionClicked, this, &MealResultsWindow::sortByColumn);
 
     list_->setObjectName(QStringLiteral("TDBGData"));
@@ -114,11 +80,11 @@ MealResultsWindow::MealResultsWindow(QWidget* parent)
     periodOfCount(&start, &end);
     setWindowTitle(MealResults::caption(start, end));
     results_.load(start, end);
-    header_->marked = results_.sortColumn();
+    header_->setMarked(results_.sortColumn());
     showRows(results_.rows().isEmpty() ? -1 : 0);
 }
 
-int MealResultsWindow::markedColumn() const { return header_->marked; }
+int MealResultsWindow::markedColumn() const { return header_->marked(); }
 
 void MealResultsWindow::showRows(int current)
 {
@@ -141,8 +107,7 @@ void MealResultsWindow::sortByColumn(int column)
     const int r = list_->currentRow();
     const qint64 id = r >= 0 ? results_.rows().at(r).id() : -1;
     const int current = results_.sortBy(column, id);
-    header_->marked = column;
-    header_->viewport()->update();
+    header_->setMarked(column);
     showRows(current);
 }
 

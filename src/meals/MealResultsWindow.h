@@ -4,7 +4,8 @@
 // it can be edited. It only binds widgets to MealResults.
 #include "meals/MealResults.h"
 
-#include <QColor>
+#include "ui/MarkedHeader.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -14,9 +15,7 @@ class ListGrid;
 namespace meals {
 
 // The header colour of the column the list is sorted by (&HC0FFC0).
-inline const QColor kSortMarkColor(0xC0, 0xFF, 0xC0);
-
-class MarkedHeader;
+using ui::kSortMarkColor;
 
 class MealResultsWindow : public QWidget {
     Q_OBJECT
@@ -37,7 +36,7 @@ private:
 
     MealResults results_;
     ui::ListGrid* list_;
-    MarkedHeader* header_;
+    ui::MarkedHeader* header_;
 };
 
 } // namespace meals

@@ -39,6 +39,12 @@ struct ListRecord {
     Field eventTime;  // 발생시각
     Field earlyArrival; // 조기출근
     Field signalCode; // 신호코드
+    // The user's columns that some site workbooks read.
+    Field cardNo;     // 카드번호
+    Field phone;      // 사용자관리.전화번호
+    Field email;      // 사용자관리.EMail
+    Field address;    // 사용자관리.주소
+    Field remark;     // 사용자관리.비고
 };
 
 struct ListCell {

@@ -1,7 +1,5 @@
 #include "reports/ListWorkbook.h"
 
-#include "core/Logs.h"
-#include "core/Lookups.h"
 #include "core/Text.h"
 #include "core/xlsx/ListSheet.h"
 #include "reports/RecordFields.h"
@@ -42,21 +40,6 @@ QString writeListWorkbook(const core::ReportCall& call, const QString& object, c
     const QString period = call.window ? periodHeader(call.window->fromDate(), call.window->toDate()) : QString();
     setListPage(sheet, title, period);
     return frame.show(title);
-}
-
-QString TerminalPlaces::operator()(const Field& terminal)
-{
-    if (!terminal)
-        return QString();
-    const auto it = places_.constFind(*terminal);
-    if (it != places_.constEnd())
-        return it.value();
-    bool ok = true;
-    const QString place = core::GetField(core::GetTermInfo(*terminal, &ok), 2);
-    if (!ok)
-        core::WriteErrLog(object_, procedure_, core::kUnnumberedError, QStringLiteral("GetTermInfo(%1) failed").arg(*terminal));
-    places_.insert(*terminal, place);
-    return place;
 }
 
 } // namespace reports

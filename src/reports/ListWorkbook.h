@@ -6,8 +6,8 @@
 // retiree and access sheets differ only in their row rule.
 #include "core/ReportWriters.h"
 #include "reports/ListRules.h"
+#include "reports/TerminalPlaces.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -22,18 +22,5 @@ using RowRule = std::function<std::optional<ListRow>(const ListRecord& record)>;
 // empty when none was. lastRow: the last sheet row the list may fill.
 QString writeListWorkbook(const core::ReportCall& call, const QString& object, const QString& procedure, int lastRow,
                           const RowRule& rowOf);
-
-// The place (설치장소) of each terminal, looked up once per list: the terminal register does not
-// change while a list is written. A failed lookup is logged under object and procedure.
-class TerminalPlaces {
-public:
-    TerminalPlaces(const QString& object, const QString& procedure) : object_(object), procedure_(procedure) {}
-    QString operator()(const Field& terminal);
-
-private:
-    QString object_;
-    QString procedure_;
-    QHash<QString, QString> places_;
-};
 
 } // namespace reports

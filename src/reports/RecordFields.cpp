@@ -20,6 +20,11 @@ RecordFields::RecordFields(const core::xlsx::ListSheet& frame)
     eventTime_ = at("발생시각");
     earlyArrival_ = at("조기출근");
     signalCode_ = at("신호코드");
+    cardNo_ = at("카드번호");
+    phone_ = at("전화번호");
+    email_ = at("EMail");
+    address_ = at("주소");
+    remark_ = at("비고");
 }
 
 ListRecord RecordFields::read(const QSqlQuery& q) const
@@ -34,7 +39,8 @@ ListRecord RecordFields::read(const QSqlQuery& q) const
     };
     return {field(workDate_),   field(checkIn_),  field(checkOut_),   field(lateness_), field(earlyLeave_),
             field(overtime_),   field(nightWork_), field(dayStatus_), field(terminal_), field(department_),
-            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_), field(signalCode_)};
+            field(userName_),   field(eventDate_), field(eventTime_), field(earlyArrival_), field(signalCode_),
+            field(cardNo_),     field(phone_),     field(email_),     field(address_),  field(remark_)};
 }
 
 } // namespace reports

@@ -18,7 +18,8 @@ public:
 
 private:
     int workDate_, checkIn_, checkOut_, lateness_, earlyLeave_, overtime_, nightWork_, dayStatus_, terminal_,
-        department_, userName_, eventDate_, eventTime_, earlyArrival_, signalCode_;
+        department_, userName_, eventDate_, eventTime_, earlyArrival_, signalCode_,
+        cardNo_, phone_, email_, address_, remark_;
 };
 
 // What a cell shows of a value: a Null value, or none, leaves the cell empty.

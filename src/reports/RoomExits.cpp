@@ -9,8 +9,8 @@
 #include "core/xlsx/ExcelCodes.h"
 #include "core/xlsx/FrameSettings.h"
 #include "core/xlsx/ListSheet.h"
-#include "reports/ListWorkbook.h"
 #include "reports/RecordFields.h"
+#include "reports/TerminalPlaces.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -6,8 +6,8 @@
 #include "core/xlsx/ListSheet.h"
 #include "core/xlsx/ReportStyles.h"
 #include "reports/ListRules.h"
-#include "reports/ListWorkbook.h"
 #include "reports/RecordFields.h"
+#include "reports/TerminalPlaces.h"
 #include "reports/WorkbookCells.h"
 
 #include <QDate>

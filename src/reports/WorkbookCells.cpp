@@ -2,6 +2,8 @@
 
 #include "core/TimeText.h"
 
+#include <algorithm>
+
 namespace reports {
 
 QString weekdayLetter(const QString& date)
@@ -24,6 +26,20 @@ QString hourMinute(const QString& value)
 {
     const QString time = core::timeText(value);
     return time.isEmpty() ? value : time.left(5);
+}
+
+ReportPeriod reportPeriod(const core::ReportCall& call)
+{
+    ReportPeriod p;
+    if (!call.window)
+        return p;
+    p.from = call.window->fromDate();
+    p.to = call.window->toDate();
+    p.first = core::dateOf(p.from);
+    const QDate last = core::dateOf(p.to);
+    if (p.first.isValid() && last.isValid())
+        p.days = int(std::max<qint64>(0, p.first.daysTo(last) + 1));
+    return p;
 }
 
 } // namespace reports

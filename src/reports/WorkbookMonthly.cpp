@@ -9,7 +9,6 @@
 
 #include <QDate>
 
-#include <algorithm>
 
 namespace reports {
 
@@ -39,11 +38,9 @@ QString ExcelMonthlyMatrix(const core::ReportCall& call)
     Sheet& sheet = frame.sheet();
 
     // The period's days; a to-date before the from-date leaves only the name column.
-    const QString from = call.window ? call.window->fromDate() : QString();
-    const QString to = call.window ? call.window->toDate() : QString();
-    const QDate first = core::dateOf(from);
-    const QDate last = core::dateOf(to);
-    const int days = first.isValid() && last.isValid() ? int(std::max<qint64>(0, first.daysTo(last) + 1)) : 0;
+    const ReportPeriod period = reportPeriod(call);
+    const QDate first = period.first;
+    const int days = period.days;
     const int columns = days + 1;
 
     // Captions, text formatted, widths 12 and 5 times 0.8.
@@ -92,7 +89,7 @@ QString ExcelMonthlyMatrix(const core::ReportCall& call)
     page.orientation = Orientation::Landscape;
     page.zoom = 70;
     page.margins.top = page.margins.bottom = 60;
-    setFramePage(sheet, page, {kTitle, QString(), from, to});
+    setFramePage(sheet, page, {kTitle, QString(), period.from, period.to});
     return frame.show(QStringLiteral("월별 근태현황"));
 }
 

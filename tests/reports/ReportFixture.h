@@ -11,6 +11,7 @@
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
+#include "reports/RunSelectedReport.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -158,6 +159,18 @@ inline core::xlsx::Workbook written(const ReportHome& h)
     if (!book)
         qFatal("the workbook cannot be read");
     return std::move(*book);
+}
+
+// Runs a report kind over a period through the window's dispatch and reads back the workbook
+// it showed.
+inline core::xlsx::Workbook runReport(ReportHome& h, int kind, const QString& from, const QString& to)
+{
+    Choices window;
+    window.from = from;
+    window.to = to;
+    if (!reports::RunSelectedReport(kind, window))
+        qFatal("no report was run");
+    return written(h);
 }
 
 // The cells of a row, A to `columns`, joined by "|".

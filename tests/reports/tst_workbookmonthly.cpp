@@ -30,12 +30,7 @@ bool staff(fixtures::AttendanceData& data)
 // The matrix of the window's period.
 Workbook matrix(ReportHome& h, const QString& from, const QString& to)
 {
-    Choices window;
-    window.from = from;
-    window.to = to;
-    if (!reports::RunSelectedReport(reports::kMonthlyMatrix, window))
-        qFatal("no report was run");
-    return written(h);
+    return runReport(h, reports::kMonthlyMatrix, from, to);
 }
 
 } // namespace

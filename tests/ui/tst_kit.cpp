@@ -139,6 +139,74 @@ private slots:
         QCOMPARE(timeBox->value(), QString(" "));
     }
 
+    // A box of hours and minutes keeps the seconds it was given until the operator changes it.
+    void minuteTimeBox()
+    {
+        QWidget window;
+        auto* box = new ui::TimeBox(ui::TimeBox::Shows::Minutes, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setValue("08:59:30");
+        QCOMPARE(box->text(), QString("08:59"));
+        QCOMPARE(box->value(), QString("08:59:30"));
+        QCOMPARE(box->time(), QTime(8, 59, 30));
+        box->setValue(" ");
+        QCOMPARE(box->value(), QString(" "));
+        box->setValue("00:00:00");
+        QCOMPARE(box->text(), QString("00:00"));
+
+        box->setValue("08:59:30");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "0905");
+        QCOMPARE(box->value(), QString("09:05:00"));
+        box->selectAll();
+        QTest::keyClicks(box, "0859");
+        QCOMPARE(box->value(), QString("08:59:30")); // back to what it was given
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->value(), QString(" "));
+    }
+
+    // FollowStartDate: the end follows the start when the operator leaves a changed start box.
+    void endFollowsAnEditedStart()
+    {
+        QWidget window;
+        auto* start = new ui::DateBox(&window);
+        auto* end = new ui::DateBox(&window);
+        auto* other = new QLineEdit(&window);
+        ui::followStartDate(start, end, [](const QString& s) { return s == "2024-02-15" ? QString("2024-03-14") : s; });
+        start->setValue("2024-01-01");
+        end->setValue("2024-01-31");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Leaving the start box unchanged moves nothing.
+        start->setFocus();
+        other->setFocus();
+        QCOMPARE(end->value(), QString("2024-01-31"));
+
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, "20240215");
+        other->setFocus();
+        QCOMPARE(end->value(), QString("2024-03-14"));
+
+        // A change of the end box is its own.
+        end->setFocus();
+        end->selectAll();
+        QTest::keyClicks(end, "20240401");
+        start->setFocus();
+        other->setFocus();
+        QCOMPARE(end->value(), QString("2024-04-01"));
+
+        // A value written by code while the start box has the focus moves the end when it is left.
+        start->setFocus();
+        start->setValue("2024-05-02");
+        other->setFocus();
+        QCOMPARE(end->value(), QString("2024-05-02"));
+    }
+
     // --- Input length in CP949 bytes -----------------------------------------------------------
 
     void ansiLengthLimit_data()

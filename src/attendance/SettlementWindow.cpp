@@ -1,0 +1,106 @@
+#include "attendance/SettlementWindow.h"
+
+#include "attendance/ReviewList.h"
+#include "attendance/ReviewWindows.h"
+#include "core/Clock.h"
+#include "core/WindowRegistry.h"
+#include "ui/DateTimeBoxes.h"
+#include "ui/Widgets.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+CHRONAL_REGISTER_WINDOW(attendance::SettlementWindow, "frm근태정산")
+
+namespace attendance {
+
+SettlementWindow::SettlementWindow(QWidget* parent)
+    : ui::ListEditorWindow(kSettlementWindow, parent), tmrStart_(makeStartTimer(this, [this] { computeTotals(); }))
+{
+    setWindowTitle(QStringLiteral("근태자료정산"));
+    const int width = Settlement::windowWidthTwips();
+    const int wider = width - 13275; // site "00455" widens the panel and the list, and moves the buttons
+    setSizeTwips(width, 8355);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("C1Elastic1"));
+    placeTwips(panel, 0, 0, width, 1215);
+    const QString captions[2] = {QStringLiteral("시작일자"), QStringLiteral("종료일자")};
+    ui::DateBox** boxes[2] = {&from_, &to_};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(captions[i], panel);
+        l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(i));
+        placeTwips(l, 240, 300 + 360 * i, 900, 315);
+        *boxes[i] = new ui::DateBox(panel);
+        (*boxes[i])->setObjectName(QStringLiteral("TDBDate(%1)").arg(i));
+        placeTwips(*boxes[i], 1200, 300 + 360 * i, 1500, 315);
+    }
+    ui::followStartDate(from_, to_, reviewEndAfterStart);
+
+    ui::ButtonArray* b = buttons();
+    b->setRight(Close, ui::ButtonArray::Right::Work); // every button of this window needs the right, closing too
+    const char* const names[] = {"근태", "엑셀", "종료"};
+    for (int i = Compute; i <= Quit; ++i) {
+        QWidget* button = b->add(i, QString::fromUtf8(names[i]));
+        button->setParent(panel);
+        placeButton(button, 10260 + wider + 1020 * i, 180);
+        button->show();
+    }
+
+    const QStringList captionsOfList = Settlement::captions();
+    const QList<int> widths = Settlement::columnWidths();
+    QList<ui::GridColumn> columns;
+    for (int c = 0; c < captionsOfList.size(); ++c)
+        columns.append({captionsOfList.at(c), widths.value(c, 1500),
+                        Settlement::leftAligned(c) ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment(Qt::AlignHCenter)});
+    list()->setColumns(columns);
+    placeTwips(list(), 0, 1215, width, 8355 - 1215);
+    connect(list(), &QAbstractItemView::doubleClicked, this, &SettlementWindow::openCorrection);
+
+    const Period period = reviewDefaultPeriod(core::now().date());
+    from_->setValue(period.from);
+    to_->setValue(period.to);
+}
+
+void SettlementWindow::setPeriod(const QString& from, const QString& to)
+{
+    from_->setValue(from);
+    to_->setValue(to);
+}
+
+void SettlementWindow::startQuery() { tmrStart_->start(); }
+
+void SettlementWindow::computeTotals()
+{
+    tmrStart_->stop();
+    QList<QStringList> rows;
+    Settlement::ComputePeriodTotals(from_->value(), to_->value(), &rows);
+    list()->setRows(std::move(rows));
+    list()->setCurrentRow(list()->rowCount() > 0 ? 0 : -1);
+}
+
+void SettlementWindow::openCorrection()
+{
+    const int row = list()->currentRow();
+    if (row >= 0)
+        Settlement::openCorrectionWindow(from_->value(), to_->value(), list()->cell(row, 0));
+}
+
+void SettlementWindow::runButton(int index)
+{
+    switch (index) {
+    case Compute:
+        computeTotals();
+        break;
+    case Excel:
+        break; // the settlement workbook
+    case Quit:
+        closeWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace attendance
