@@ -28,6 +28,18 @@ inline void insertAll(const QString& sql, const QList<QVariantList>& rows)
     }
 }
 
+// A report query run forward only, as the baselines read it.
+inline QSqlQuery runQuery(const core::ListQuery& query)
+{
+    QSqlQuery q(core::mainConn());
+    q.setForwardOnly(true);
+    q.prepare(query.sql);
+    for (const QVariant& v : query.values)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
 // The card number of the u-th user of a benchmark, from "00000001".
 inline QString card(int u) { return QStringLiteral("%1").arg(u + 1, 8, 16, QLatin1Char('0')).toUpper(); }
 
@@ -59,7 +71,7 @@ inline void insertStaff(int departments, int users)
 // ratio.
 inline void compare(const QString& what, int kind, const reportfix::Choices& window, reportfix::ReportHome& home,
                     const std::function<double()>& baseline,
-                    const std::function<QString(const core::xlsx::Workbook&)>& readBack)
+                    const std::function<QString(const core::xlsx::Workbook&)>& readBack, double target = 1.5)
 {
     double direct = 1e9, engine = 1e9;
     QString read;
@@ -77,7 +89,7 @@ inline void compare(const QString& what, int kind, const reportfix::Choices& win
     std::printf("%s: read back %s\n", qPrintable(what), qPrintable(read));
     std::printf("  direct libxlsxwriter:  %.2f s\n", direct);
     std::printf("  RunSelectedReport:     %.2f s\n", engine);
-    std::printf("  time ratio: %.2f (target <= 1.5)\n", engine / direct);
+    std::printf("  time ratio: %.2f (target <= %.1f)\n", engine / direct, target);
 }
 
 } // namespace reportbench

@@ -73,16 +73,7 @@ core::ReportCall callOf(int kind, const Choices& window)
     return made;
 }
 
-QSqlQuery run(const core::ListQuery& query)
-{
-    QSqlQuery q(core::mainConn());
-    q.setForwardOnly(true);
-    q.prepare(query.sql);
-    for (const QVariant& v : query.values)
-        q.addBindValue(v);
-    q.exec();
-    return q;
-}
+QSqlQuery run(const core::ListQuery& query) { return reportbench::runQuery(query); }
 
 // --- Formats of the baseline ------------------------------------------------------------------
 

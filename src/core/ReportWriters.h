@@ -66,6 +66,18 @@ inline const QString kMonthly = QStringLiteral("Excel근태월별인쇄");      
 inline const QString kAllowance9999A = QStringLiteral("Excel_9999A");
 // The export button (index 3): the site export dispatch, which calls the exports by name.
 inline const QString kSiteExport = QStringLiteral("SiteExport");
+// The exports that the site export dispatch calls: the query and, where one is named, the file
+// name or date in ReportCall::text.
+inline const QString kTextExport = QStringLiteral("TextExport");                  // query, file name
+inline const QString kTextExport00263 = QStringLiteral("TextExport00263");        // query
+inline const QString kTextExport00362 = QStringLiteral("TextExport00362");        // query, file name
+inline const QString kTextExport00451 = QStringLiteral("TextExport00451");        // query, file name
+inline const QString kTextExport00490 = QStringLiteral("TextExport00490");        // query
+inline const QString kTextExport00496 = QStringLiteral("TextExport00496_1");      // file name
+inline const QString kTextExport00497 = QStringLiteral("TextExport00497");        // file name
+inline const QString kTextExport00517 = QStringLiteral("TextExport00517");        // nothing
+inline const QString kTextExport00528 = QStringLiteral("TextExport00528");        // nothing
+inline const QString kTextExportSaeolSiDo = QStringLiteral("TextExport_SaeolSiDo_001"); // date "yyyy-MM-dd"
 } // namespace writers
 
 class ReportWriters {

@@ -15,10 +15,12 @@ QStringList employeeEntries(const QString& object) { return core::employeeEntrie
 
 namespace blocks {
 
-QString attendanceBase()
+QString attendanceBase(const QString& userColumn)
 {
-    return QStringLiteral("Select 근태누적.*, 부서코드.부서코드, 부서코드.부서명 From (부서코드 Inner Join 사용자관리 On "
-                          "부서코드.부서코드 = 사용자관리.부서코드) Inner Join 근태누적 On 사용자관리.카드번호 = 근태누적.카드번호");
+    return QStringLiteral("Select 근태누적.*, 부서코드.부서코드, 부서코드.부서명")
+         + (userColumn.isEmpty() ? QString() : QStringLiteral(", 사용자관리.") + userColumn)
+         + QStringLiteral(" From (부서코드 Inner Join 사용자관리 On 부서코드.부서코드 = 사용자관리.부서코드) Inner Join 근태누적 On "
+                          "사용자관리.카드번호 = 근태누적.카드번호");
 }
 
 void attendancePeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral("근태누적.출근일자"), f); }
@@ -57,6 +59,28 @@ void eventPeriod(QueryText& q, const ReportFilter& f) { q.period(QStringLiteral(
 void eventPerson(QueryText& q, const ReportFilter& f) { q.person(QStringLiteral("신호누적.카드번호"), f); }
 
 QString eventOrder() { return QStringLiteral(" Order By 신호누적.발생일자, 부서코드.부서코드, 신호누적.사용자명"); }
+
+QString punchBase(const QString& userColumn)
+{
+    return QStringLiteral("Select 신호누적.*, 사용자관리.부서코드, 사용자관리.") + userColumn
+         + QStringLiteral(" From 신호누적 Inner Join 사용자관리 On 신호누적.카드번호 = 사용자관리.카드번호");
+}
+
+void punchPeriodWithoutAccess(QueryText& q, const ReportFilter& f)
+{
+    q.add(QStringLiteral(" Where 신호누적.신호코드 <> '00' And 신호누적.발생일자 Between ? And ?"), {f.from, f.to});
+}
+
+void punchPeriodCodes00To04(QueryText& q, const ReportFilter& f)
+{
+    q.add(QStringLiteral(" Where 신호누적.신호코드 Between '00' And '04' And 신호누적.발생일자 Between ? And ?"), {f.from, f.to});
+}
+
+void punchDepartment(QueryText& q, const ReportFilter& f)
+{
+    if (!f.department.isEmpty())
+        q.add(QStringLiteral(" And 사용자관리.부서코드 = ?"), {f.department});
+}
 
 } // namespace blocks
 

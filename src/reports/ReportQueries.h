@@ -28,7 +28,8 @@ QStringList employeeEntries(const QString& object = QStringLiteral("frm보고서
 using core::personEntries;
 
 namespace blocks {
-QString attendanceBase();
+// With a user column ("EMail", "전화번호"), that column of 사용자관리 as well.
+QString attendanceBase(const QString& userColumn = QString());
 void attendancePeriod(QueryText& q, const ReportFilter& f);
 void department(QueryText& q, const ReportFilter& f);
 void attendancePerson(QueryText& q, const ReportFilter& f);
@@ -42,6 +43,13 @@ QString eventBase();
 void eventPeriod(QueryText& q, const ReportFilter& f);
 void eventPerson(QueryText& q, const ReportFilter& f);
 QString eventOrder();
+// The punches of the exports: 신호누적 with the user's department and one user column ("EMail",
+// "주민번호"), joined through 사용자관리 only, so a department without a row in 부서코드 is kept.
+QString punchBase(const QString& userColumn);
+// The period with every signal but the access events ("00"), or with the codes "00" to "04".
+void punchPeriodWithoutAccess(QueryText& q, const ReportFilter& f);
+void punchPeriodCodes00To04(QueryText& q, const ReportFilter& f);
+void punchDepartment(QueryText& q, const ReportFilter& f);
 } // namespace blocks
 
 // Base, period, department and person conditions, then the population (where withPopulation)

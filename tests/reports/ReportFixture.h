@@ -127,6 +127,17 @@ inline bool populate(fixtures::AttendanceData& data)
         && data.attendance(days);
 }
 
+// Two departments (001 총무부, 002 영업부) and three people: A and B in 001, C in 002.
+inline bool listStaff(fixtures::AttendanceData& data)
+{
+    return data.rows("부서코드", "부서코드 부서명\n001 총무부\n002 영업부") && data.users(R"(
+        카드번호 사용자명 부서코드
+        0000000A 가나다   001
+        0000000B 나다라   001
+        0000000C 다라마   002
+    )");
+}
+
 // "card: first day .. last day (count)" per card listed.
 inline QStringList spans(const QStringList& rows)
 {

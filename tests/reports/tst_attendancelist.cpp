@@ -51,16 +51,6 @@ QString printed(const QString& section)
     return QStringLiteral("%1 %2: %3").arg(font, size, text);
 }
 
-// Two departments and three people.
-bool staff(fixtures::AttendanceData& data)
-{
-    return data.rows("부서코드", "부서코드 부서명\n001 총무부\n002 영업부") && data.users(R"(
-        카드번호 사용자명 부서코드
-        0000000A 가나다   001
-        0000000B 나다라   001
-        0000000C 다라마   002
-    )");
-}
 
 } // namespace
 
@@ -72,7 +62,7 @@ private slots:
     {
         ReportHome h;
         core::G().gCompanyName = "  3M 코리아 ";
-        QVERIFY(staff(h.data));
+        QVERIFY(listStaff(h.data));
         QVERIFY(h.data.attendance(R"(
             카드번호 사용자명 출근일자   출근시각 퇴근시각 지각시간 조퇴시간 결근휴무
             0000000A 가나다   2024-03-04 08:55:00 18:10:30 00:00:00 _        _
@@ -128,7 +118,7 @@ private slots:
     void places()
     {
         ReportHome h;
-        QVERIFY(staff(h.data));
+        QVERIFY(listStaff(h.data));
         QVERIFY(h.data.rows("단말기정보", "단말기코드 설치장소\nT01 정문\nT02 후문"));
         QVERIFY(h.data.attendance(R"(
             카드번호 사용자명 출근일자   출근시각 퇴근시각 단말기코드
@@ -160,7 +150,7 @@ private slots:
         QFETCH(bool, everyRow);
         QFETCH(QStringList, dates);
         ReportHome h;
-        QVERIFY(staff(h.data));
+        QVERIFY(listStaff(h.data));
         QVERIFY(h.data.attendance("0000000A 2024-03-04 08:55:00 18:00:00\n0000000B 2024-03-04 08:55:00 18:00:00\n"
                                   "0000000C 2024-03-04 08:55:00 18:00:00"));
         Choices window;
@@ -222,7 +212,7 @@ private slots:
     void sheetEnd()
     {
         ReportHome h;
-        QVERIFY(staff(h.data));
+        QVERIFY(listStaff(h.data));
         QVERIFY(h.data.attendance("0000000A 2024-03-04 08:55:00 18:00:00\n0000000B 2024-03-04 08:55:00 18:00:00\n"
                                   "0000000C 2024-03-04 08:55:00 18:00:00\n0000000A 2024-03-05 08:55:00 18:00:00"));
         Choices window;

@@ -124,7 +124,7 @@ QString ListSheet::show(const QString& name)
     return showWorkbook(book_, name, object_, procedure_);
 }
 
-void writeCaptionRow(Sheet& sheet, const QString& titles, const QString& widths, int columns, int row)
+void writeCaptionRow(Sheet& sheet, const QString& titles, const QString& widths, int columns, int row, double factor)
 {
     const int count = std::min(columns, kLastListColumn);
     for (int i = 1; i <= count; ++i) {
@@ -133,7 +133,7 @@ void writeCaptionRow(Sheet& sheet, const QString& titles, const QString& widths,
         bool ok = false;
         const double width = GetField(widths, i).trimmed().toDouble(&ok);
         if (ok)
-            cell.setColumnWidth(width * 0.8);
+            cell.setColumnWidth(width * factor);
     }
     sheet.cell(row, 1).setRowHeight(20);
     if (count >= 1)

@@ -95,8 +95,9 @@ private:
 // The caption row of a list: captions are fields 2 .. columns + 1 of titles (field 1 is the
 // title), in columns A ..; each column's width is its field of widths times 0.8 (a field that is
 // no number leaves the column at its width); the row is 20 points high and styled as a caption
-// row. At most 26 columns (A to Z).
-void writeCaptionRow(Sheet& sheet, const QString& titles, const QString& widths, int columns, int row = 1);
+// row. At most 26 columns (A to Z). A list that gives its widths as they stand passes factor 1.
+void writeCaptionRow(Sheet& sheet, const QString& titles, const QString& widths, int columns, int row = 1,
+                     double factor = 0.8);
 
 // The data-block style on "A" + firstRow + ":" + last column + lastRow, taken as the spreadsheet
 // takes such an address: with no data rows (lastRow = firstRow - 1) it covers the caption row and
