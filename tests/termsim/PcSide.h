@@ -15,8 +15,8 @@
 
 class PcSide : public QObject {
 public:
-    // `rule` empty: replies end by quiet time (three ticks of 20 ms).
-    PcSide(QIODevice* io, proto::LengthRule rule) : io_(io), assembler_(std::move(rule))
+    // `rule` empty: replies end by quiet time (three ticks of `tickMs`, 20 ms unless told).
+    PcSide(QIODevice* io, proto::LengthRule rule, int tickMs = 20) : io_(io), assembler_(std::move(rule))
     {
         connect(io, &QIODevice::readyRead, this, [this] {
             const QByteArray data = io_->readAll();
@@ -26,7 +26,7 @@ public:
             for (const proto::Bytes& f : assembler_.push(testhex::view(data)).frames)
                 frames_ << testhex::q(f);
         });
-        tick_.setInterval(20);
+        tick_.setInterval(tickMs);
         connect(&tick_, &QTimer::timeout, this, [this] {
             if (const auto f = assembler_.tick())
                 frames_ << testhex::q(*f);

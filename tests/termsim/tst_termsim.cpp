@@ -261,7 +261,9 @@ private slots:
         QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
         if (!asciiFamily) {
             sim.terminal().faults().pieceSize = 1;
-            PcSide pc(&port, byteReplies());
+            // One byte at a time over a pty: a loaded machine can pause between bytes for longer
+            // than the usual quiet time, which would cut the reply; its length ends it anyway.
+            PcSide pc(&port, byteReplies(), 200);
             const auto r = pc.exchange(versionRequest(2));
             QVERIFY(r);
             QCOMPARE(r->size(), 12);
