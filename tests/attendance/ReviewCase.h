@@ -3,6 +3,8 @@
 // without a department row), their March rows in 근태누적 stored out of the lists' order, and
 // readers of what the windows wrote.
 #include "core/Database.h"
+#include "core/State.h"
+#include "core/WindowRegistry.h"
 #include "core/db/Schema.h"
 #include "fixtures/AttendanceData.h"
 #include "fixtures/TestDatabase.h"
@@ -55,6 +57,29 @@ inline QString storedValue(const QString& table, const QString& column, const QS
                                              .arg(column, table),
                                          {card, day});
     return r.value(0);
+}
+
+// The review windows' case: the clock at 2024-04-01 09:00, an administrator, the codes and rows.
+inline bool openReviewCase(fixtures::TestHome& home, fixtures::AttendanceData& data)
+{
+    home.setNow(QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+    core::G().gOperatorGrade = "0";
+    return data.open(home) && reviewCodes(data) && reviewRows(data);
+}
+
+// What the result list hands to the correction windows: March 2024 and one card.
+inline void handOver(const QString& card)
+{
+    auto& g = core::G();
+    g.gResultFromDate = "2024-03-01";
+    g.gResultToDate = "2024-03-31";
+    g.gResultCardNo = card;
+}
+
+template <class T>
+T* openWindow(const QString& name)
+{
+    return dynamic_cast<T*>(core::ShowChildForm(name));
 }
 
 } // namespace testing

@@ -33,25 +33,13 @@ namespace {
 
 bool openCase(TestHome& home, AttendanceData& data)
 {
-    home.setNow(QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
-    core::G().gOperatorGrade = "0";
     core::G().gCompanyName = "  크로날  ";
-    return data.open(home) && testing::reviewCodes(data) && testing::reviewRows(data);
+    return testing::openReviewCase(home, data);
 }
 
-void handOver(const QString& card)
-{
-    auto& g = core::G();
-    g.gResultFromDate = "2024-03-01";
-    g.gResultToDate = "2024-03-31";
-    g.gResultCardNo = card;
-}
+using testing::handOver;
 
-template <class T>
-T* open(const QString& name)
-{
-    return dynamic_cast<T*>(core::ShowChildForm(name));
-}
+using testing::openWindow;
 
 // The first sheet of the one workbook handed to the viewer.
 std::optional<core::xlsx::Workbook> handedOver(const RecordingViewer& viewer)
@@ -90,7 +78,7 @@ private slots:
         AttendanceData data;
         QVERIFY(openCase(home, data));
         handOver("");
-        auto* w = open<ResultListWindow>("frm근태결과");
+        auto* w = openWindow<ResultListWindow>("frm근태결과");
         QVERIFY(w);
         w->sortByColumn(5); // 출근시각
         ui::ListGrid* grid = w->list();
@@ -122,7 +110,7 @@ private slots:
         QVERIFY(openCase(home, data));
         core::G().gEarlyArrival = 1;
         handOver("0000A1B2");
-        auto* w = open<PersonCorrectionWindow>("frm근태수정_VORAN");
+        auto* w = openWindow<PersonCorrectionWindow>("frm근태수정_VORAN");
         QVERIFY(w);
         QCOMPARE(w->list()->rowCount(), 3);
         // A day written meanwhile: the list read again after the workbook shows it.
@@ -202,7 +190,7 @@ private slots:
         AttendanceData data;
         QVERIFY(openCase(home, data));
         handOver("");
-        auto* w = open<ResultListWindow>("frm근태결과");
+        auto* w = openWindow<ResultListWindow>("frm근태결과");
         QVERIFY(w);
         w->list()->setCurrentRow(2);
         RecordingViewer viewer;
@@ -224,10 +212,10 @@ private slots:
         handOver("0000A1B2");
         SeenPreview seen;
         ScriptedPrompt prompt;
-        auto* person = open<PersonCorrectionWindow>("frm근태수정_VORAN");
+        auto* person = openWindow<PersonCorrectionWindow>("frm근태수정_VORAN");
         QVERIFY(person);
         person->buttons()->release(PersonCorrectionWindow::Preview);
-        auto* day = open<DayCorrectionWindow>("frm근태수정_QELM");
+        auto* day = openWindow<DayCorrectionWindow>("frm근태수정_QELM");
         QVERIFY(day);
         day->buttons()->release(DayCorrectionWindow::Preview);
         QCOMPARE(seen.titles, QStringList({"보고서 미리보기", "보고서 미리보기"}));

@@ -40,26 +40,11 @@ using fixtures::TestHome;
 
 namespace {
 
-bool openCase(TestHome& home, AttendanceData& data)
-{
-    home.setNow(QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
-    core::G().gOperatorGrade = "0";
-    return data.open(home) && testing::reviewCodes(data) && testing::reviewRows(data);
-}
+bool openCase(TestHome& home, AttendanceData& data) { return testing::openReviewCase(home, data); }
 
-void handOver(const QString& card)
-{
-    auto& g = core::G();
-    g.gResultFromDate = "2024-03-01";
-    g.gResultToDate = "2024-03-31";
-    g.gResultCardNo = card;
-}
+using testing::handOver;
 
-template <class T>
-T* open(const QString& name)
-{
-    return dynamic_cast<T*>(core::ShowChildForm(name));
-}
+using testing::openWindow;
 
 int rowOf(const ui::ListGrid* grid, int column, const QString& text)
 {
@@ -102,7 +87,7 @@ private slots:
         AttendanceData data;
         QVERIFY(openCase(home, data));
         handOver("");
-        auto* w = open<ResultListWindow>("frm근태결과");
+        auto* w = openWindow<ResultListWindow>("frm근태결과");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("근태처리결과   2024-03-01 ~ 2024-03-31"));
         ui::ListGrid* grid = w->list();
@@ -149,7 +134,7 @@ private slots:
         QVERIFY(openCase(home, data));
         handOver("");
         core::G().gOperatorGrade = "2";
-        QPointer<ResultListWindow> w = open<ResultListWindow>("frm근태결과");
+        QPointer<ResultListWindow> w = openWindow<ResultListWindow>("frm근태결과");
         QVERIFY(w);
         ScriptedPrompt prompt;
         w->buttons()->release(ResultListWindow::Excel);
@@ -173,7 +158,7 @@ private slots:
         QVERIFY(data.terminals("T01 1"));
         QVERIFY(data.events("0000A1B2 2024-03-05 08:59:30 T01 01\n0000A1B2 2024-03-05 12:00:00 T01 03"));
         handOver("0000A1B2");
-        auto* w = open<PersonCorrectionWindow>("frm근태수정_VORAN");
+        auto* w = openWindow<PersonCorrectionWindow>("frm근태수정_VORAN");
         QVERIFY(w);
         QCOMPARE(w->header()->marked(), -1);
         DayEditorPanel* editor = w->editor();
@@ -217,7 +202,7 @@ private slots:
         core::G().gEarlyArrival = 0;
         handOver("0000A1B2");
         core::G().gOperatorGrade = "2";
-        QPointer<PersonCorrectionWindow> w = open<PersonCorrectionWindow>("frm근태수정_VORAN");
+        QPointer<PersonCorrectionWindow> w = openWindow<PersonCorrectionWindow>("frm근태수정_VORAN");
         QVERIFY(w);
         QVERIFY(w->list()->isColumnHidden(15));
         QVERIFY(!w->editor()->box(4)->isVisibleTo(w));
@@ -268,7 +253,7 @@ private slots:
         AttendanceData data;
         QVERIFY(openCase(home, data));
         core::G().gMonthRange = 1;
-        auto* w = open<DayCorrectionWindow>("frm근태수정_QELM");
+        auto* w = openWindow<DayCorrectionWindow>("frm근태수정_QELM");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("근태수정"));
         QCOMPARE(w->fromBox()->value(), QString("2024-03-01"));
@@ -291,7 +276,7 @@ private slots:
         AttendanceData data;
         QVERIFY(openCase(home, data));
         core::G().gOperatorGrade = "2";
-        QPointer<DayCorrectionWindow> w = open<DayCorrectionWindow>("frm근태수정_QELM");
+        QPointer<DayCorrectionWindow> w = openWindow<DayCorrectionWindow>("frm근태수정_QELM");
         QVERIFY(w);
         ScriptedPrompt prompt;
         for (int b : {DayCorrectionWindow::Query, DayCorrectionWindow::Excel, DayCorrectionWindow::Quit,
@@ -344,7 +329,7 @@ private slots:
         home.setNow(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
         core::G().gEditionName = "QELM";
         core::G().gOperatorGrade = "2";
-        QPointer<SettlementWindow> w = open<SettlementWindow>("frm근태정산");
+        QPointer<SettlementWindow> w = openWindow<SettlementWindow>("frm근태정산");
         QVERIFY(w);
         QCOMPARE(w->fromBox()->value(), QString("2024-02-29"));
         QCOMPARE(w->toBox()->value(), QString("2024-02-29"));
