@@ -10,6 +10,7 @@ namespace users {
 EngineJobs::EngineJobs(UserRegisterWindow& window) : window_(window), engine_(window.jobOwner(), *this)
 {
     QObject::connect(&engine_, &RegEngine::changed, &window_, [this] { window_.showJobDisplay(engine_.display); });
+    engine_.mEraseFailuresAllowed = window.policy().eraseFailuresAllowed();
 }
 
 EngineJobs::~EngineJobs() { QObject::disconnect(&engine_, nullptr, &window_, nullptr); }
