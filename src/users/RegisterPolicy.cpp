@@ -36,6 +36,7 @@ public:
         return siteWithDeskReader() && core::G().gCardReadPort.trimmed().toInt() > 0;
     }
     bool acceptsDigent(int a, int b) const override { return (a == 5 || a == 6) && (b == 7 || b == 128); }
+    int digentRawFileBytes() const override { return 280 * 320 + 1; }
     // Three failed erases in a row end the job (the terminal would be asked without end).
     int eraseFailuresAllowed() const override { return 3; }
     bool deleteAllBeforeReadAll() const override { return true; }

@@ -62,6 +62,10 @@ public:
     // 141 (the site's window: b 7 or 128).
     virtual bool acceptsDigent(int a, int b) const;
 
+    // The bytes a Digent capture writes to its raw picture file Image/<card>-NN.DAT: the 89,600
+    // pixel bytes (the site's window: the whole buffer of 89,601 bytes). Both read alike.
+    virtual int digentRawFileBytes() const { return 280 * 320; }
+
     // --- Replies of the byte family ---------------------------------------------------------------
     // 0: a fingerprint-erase reply with status 0 ends the erase as status 1 does. n > 0: it is a
     // failed erase, asked again; the n-th in a row ends the job (" 사용자카드 초기화 실패").

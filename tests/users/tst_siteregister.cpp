@@ -12,6 +12,7 @@
 #include "ui/Widgets.h"
 #include "users/BoundUserList.h"
 #include "users/RegisterEngineJobs.h"
+#include "users/ReadAllStore.h"
 #include "users/RegisterPolicy.h"
 #include "users/UserMaster.h"
 #include "users/UserRegisterWindow.h"
@@ -374,6 +375,10 @@ private slots:
         UserRegisterWindow main;
         main.startTabLock();
         QVERIFY(main.tmrTabVisible.isActive());
+        // Both windows open at once: each claims under an owner name of its own, so frames reach
+        // the window whose job claimed the terminal.
+        QVERIFY(w.jobOwner() != main.jobOwner());
+        QVERIFY(w.cardCheckOwner() != main.cardCheckOwner());
     }
 
     void theEngineTakesTheReplyRule()
@@ -388,6 +393,64 @@ private slots:
         QCOMPARE(dynamic_cast<EngineJobs*>(main.jobs())->engine().mEraseFailuresAllowed, 0);
     }
 
+    // --- The read-all's store -------------------------------------------------------------------
+
+    void readAllStore_data()
+    {
+        QTest::addColumn<bool>("deleteAll");
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QStringList>("users");
+        QTest::newRow("delete-all, three cards") << true << false << QStringList{"000000A1", "000000A2", "000000A3"};
+        QTest::newRow("no delete-all") << false << false
+                                       << QStringList{"000000A1", "000000A2", "000000A3", "00001234", "00001299", "00005678"};
+        QTest::newRow("the store fails: nothing deleted") << true << true
+                                                          << QStringList{"00001234", "00001299", "00005678"};
+    }
+    void readAllStore()
+    {
+        QFETCH(bool, deleteAll);
+        QFETCH(bool, storeFails);
+        SiteCase c;
+        c.addCardRows("00001234");
+        c.exec("INSERT INTO 사용자등록 (단말기코드, 카드번호, 등록순번, 등록상태, 지문송신) VALUES ('T0002', '00001299', 4, 1, 0)");
+        c.writePicture("Image/00001234-01.BMP");
+        // The store as the registration tab runs it: the terminal's three users and their slots.
+        auto store = [&] {
+            for (int i = 1; i <= 3; ++i) {
+                const QString card = QStringLiteral("000000A%1").arg(i);
+                c.addUser(card, QStringLiteral("단말기%1").arg(i));
+                c.exec("INSERT INTO 사용자등록 (단말기코드, 카드번호, 등록순번, 등록상태, 지문송신) VALUES ('T0001', ?, ?, 2, 0)",
+                       {card, i});
+            }
+            return !storeFails;
+        };
+        c.prompt.answer(PromptAnswer::Yes);
+        QCOMPARE(askDeleteAll(), true);
+        QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Critical);
+        QCOMPARE(c.prompt.asked.last().defaultAnswer, core::PromptAnswer::No);
+        QCOMPARE(c.prompt.lastTitle(), kDeleteAllTitle);
+        c.prompt.clear();
+        QCOMPARE(storeReadAll(deleteAll, store), !storeFails);
+        QStringList cards;
+        QSqlQuery q(core::mainConn());
+        q.exec("SELECT 카드번호 FROM 사용자관리 ORDER BY 카드번호");
+        while (q.next())
+            cards << q.value(0).toString();
+        cards.sort();
+        QTEST(cards, "users");
+        QCOMPARE(c.prompt.asked.size(), storeFails ? 1 : 0);
+        if (deleteAll && !storeFails) {
+            QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록"), 3);
+            QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록 WHERE 단말기코드 = 'T0001' AND 등록상태 = 2"), 3);
+            for (const char* table : {"근무편성", "개인휴일코드", "지문정보"})
+                QCOMPARE(c.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table))), 0);
+        } else {
+            QCOMPARE(c.rowsOf("근무편성", "00001234"), 1);
+            QCOMPARE(c.rowsOf("개인휴일코드", "00001234"), 1);
+        }
+        QVERIFY(QFile::exists(c.home.file("Image/00001234-01.BMP")));
+    }
+
     // --- The rules the other parts read -----------------------------------------------------------
 
     void policyRules_data()
@@ -399,8 +462,9 @@ private slots:
         QTest::addColumn<bool>("deleteAll");
         QTest::addColumn<bool>("busyBox");
         QTest::addColumn<bool>("configStep");
-        QTest::newRow("frm사용자등록2") << "frm사용자등록2" << true << true << 0 << false << true << true;
-        QTest::newRow("frm사용자등록3") << "frm사용자등록3" << false << true << 3 << true << false << false;
+        QTest::addColumn<int>("datBytes");
+        QTest::newRow("frm사용자등록2") << "frm사용자등록2" << true << true << 0 << false << true << true << 89600;
+        QTest::newRow("frm사용자등록3") << "frm사용자등록3" << false << true << 3 << true << false << false << 89601;
     }
     void policyRules()
     {
@@ -414,6 +478,7 @@ private slots:
         QTEST(p->deleteAllBeforeReadAll(), "deleteAll");
         QTEST(p->busyBoxOnOneUserSend(), "busyBox");
         QTEST(p->siteConfigurationStep(), "configStep");
+        QTEST(p->digentRawFileBytes(), "datBytes");
     }
 };
 
