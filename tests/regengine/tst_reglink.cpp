@@ -371,8 +371,9 @@ private slots:
     // window whose job claimed it (the second window's owner name), not the first window.
     void theSharedSerialPortAnswersTheWindowThatClaimedIt()
     {
-        RegCase c("00516");
+        // The pseudo-terminal outlives the case, so the port is closed before its other end goes.
         SerialTerminal pty;
+        RegCase c("00516");
         if (!pty.start(5, 1, termsim::Family::Byte))
             QSKIP("socat could not make a pseudo-terminal pair");
         c.addTerminal("T0001", 3, 0, " ", 0, 1, 5);
