@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +115,8 @@ private slots:
             QCOMPARE(win.find<QRadioButton>("optNANDTerm(0)")->text(), QString(byte ? "누적" : "저장함"));
             QCOMPARE(win.find<QRadioButton>("optNAND(1)")->text(), QString(byte ? "자동정리" : "저장안함"));
             QCOMPARE(win.config().ModelText(), QString(byte ? "KX1" : ""));
+            const auto* limits = qobject_cast<const QIntValidator*>(win.find<QLineEdit>("TDBNTxDelayTime")->validator());
+            QCOMPARE(limits->top(), byte ? 100 : 9);
         };
         layoutIs(true);
         win.w->termCombo(1)->setCurrentIndex(1);
@@ -139,6 +142,22 @@ private slots:
             win.press(i);
             QCOMPARE(texts(c.prompt), QStringList{"권한제한: 사용자는 작업을 할 수 없습니다. 관리자에게 문의하시기 바랍니다."});
         }
+    }
+
+    // Space or Enter on a focused button changes its look and runs nothing.
+    void keysRunNoCommand()
+    {
+        ConfigCase c;
+        c.addTerminal("T0001", 0, 1, "127.0.0.1", linktest::freePort());
+        Window win;
+        win.enterIdle(c.prompt);
+        QPushButton* b = win.panel().command(4);
+        for (int key : {int(Qt::Key_Space), int(Qt::Key_Return)}) {
+            QTest::keyPress(b, Qt::Key(key));
+            QVERIFY(b->font().bold());
+            QTest::keyRelease(b, Qt::Key(key));
+        }
+        QVERIFY(c.prompt.asked.isEmpty());
     }
 
     void releaseMustBeLeftAndInside_data()
@@ -285,6 +304,26 @@ private slots:
         QTRY_VERIFY(!win.engine().jobOpen());
         QVERIFY(allGrey(win.panel()));
         QCOMPARE(c.logLines("Comm Config Write OK").size(), 1);
+    }
+
+    // A terminal that refuses the block: the failure is shown and nothing is read again.
+    void byteFamilyRefusedWrite()
+    {
+        ConfigCase c;
+        ClientTerminal t(1);
+        c.addTerminal("T0001", 3, 1, "127.0.0.1", t.port());
+        c.fillRow("T0001");
+        t.sim.terminal().refuseConfigWrite = true;
+        Window win;
+        win.configTab();
+        QTRY_COMPARE(t.received().size(), 2);
+        QTRY_VERIFY(!win.engine().jobOpen());
+        c.prompt.answer(PromptAnswer::Yes);
+        win.press(0);
+        QTRY_COMPARE(win.engine().display.ctTextMsg, QString(" 단말기 환경자료 설정실패"));
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(t.received().size(), 3);
+        QCOMPARE(c.logLines("Comm Config Write Fail [0]").size(), 1);
     }
 
     // "불러오기" makes the read-back values the stored row, block parts included.
