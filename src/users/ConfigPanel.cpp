@@ -328,6 +328,8 @@ void ConfigPanel::applyLayout(const cfg::Layout& l)
         labels_[n]->setVisible(!byte);
     for (int n : {40, 73, 74, 78})
         labels_[n]->setVisible(byte);
+    // Program mode is a command of the ASCII family only.
+    buttons_[2]->setVisible(!byte);
     for (int s = 0; s < 2; ++s) {
         Controls& c = *side_[s];
         fill(c.cboR1Type, l.relayEntries);

@@ -332,6 +332,7 @@ void UserRegisterWindow::buildConfigurationTab(QWidget* page)
     auto* v = new QVBoxLayout(page);
     auto* termRow = new QHBoxLayout;
     termRow->addWidget(cboTerm_[1], 1);
+    termRow->addWidget(makeLabel(QStringLiteral("lblRTC"), QStringLiteral("단말기 현재시각"), page));
     termRow->addWidget(ctTextRTC_);
     v->addLayout(termRow);
     v->addWidget(picConnCfg_);

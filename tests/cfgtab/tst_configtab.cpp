@@ -117,6 +117,7 @@ private slots:
             QCOMPARE(win.config().ModelText(), QString(byte ? "KX1" : ""));
             const auto* limits = qobject_cast<const QIntValidator*>(win.find<QLineEdit>("TDBNTxDelayTime")->validator());
             QCOMPARE(limits->top(), byte ? 100 : 9);
+            QCOMPARE(win.panel().command(2)->isVisibleTo(&win.panel()), !byte); // "PG진입"
         };
         layoutIs(true);
         win.w->termCombo(1)->setCurrentIndex(1);
