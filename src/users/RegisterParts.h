@@ -50,6 +50,12 @@ public:
     virtual void stopTermClock() {}
     // Tab 2 entered at site "00543": tmr00543 starts.
     virtual void start00543Timer() {}
+    // A button of SScmdConfig (tab 2) released: its index, the mouse button (1 left), the pointer
+    // in the button and the button's size.
+    virtual void SScmdConfig_MouseUp(int index, int button, int x, int y, int width, int height)
+    {
+        (void)index, (void)button, (void)x, (void)y, (void)width, (void)height;
+    }
     // A double-click on TDBGSeek (grade checked): the selected users, or the current one, onto
     // the registration list of the terminal of tab 1.
     virtual void User_RegDataAdd(int mode) { (void)mode; }

@@ -127,6 +127,9 @@ public:
     // cboCardFNGTerm, by name.
     QComboBox* configCombo(const QString& name) const;
     QFrame* configConnectingBar() const { return picConnCfg_; }
+    // The two panels of settings and the command row SScmdConfig (nullptr while the window is
+    // being made).
+    class ConfigPanel* configPanel() const { return configPanel_; }
 
 protected:
     void runButton(int index) override;
@@ -200,6 +203,7 @@ private:
     QLabel* ctTextRTC_ = nullptr;
     QFrame* picConnCfg_ = nullptr;
     QProgressBar* cfgProgress_ = nullptr;
+    class ConfigPanel* configPanel_ = nullptr;
     // Both
     QComboBox* cboTerm_[2] = {};
     QLabel* ctTextJob_ = nullptr;
