@@ -11,6 +11,7 @@
 #include "users/UserMaster.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,6 +48,11 @@ void playOrBeep(const QString& wav)
     QApplication::beep();
 }
 
+QString imageFolder() { return core::programPath(QStringLiteral("Image/")); }
+
+// A picture is written into Image/, made when start-up could not.
+void makeImageFolder() { QDir().mkpath(imageFolder()); }
+
 Enrolment::SoundPlayer& soundPlayer()
 {
     static Enrolment::SoundPlayer p;
@@ -59,7 +65,7 @@ QString fingerPictureFile(const QString& card, int number, const QString& ext)
 {
     if (!isCardNumber(card) || number < 1 || number > 99)
         return QString();
-    return core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-') + twoDigits(number) + QLatin1Char('.') + ext;
+    return imageFolder() + card + QLatin1Char('-') + twoDigits(number) + QLatin1Char('.') + ext;
 }
 
 QImage readDigentFile(const QString& path)
@@ -225,6 +231,7 @@ int Enrolment::User_FNGCaptureDigent(const QString& card)
     User_FNGSound();
     const QString file = fingerPictureFile(card, number, QStringLiteral("DAT"));
     if (!file.isEmpty()) {
+        makeImageFolder();
         image.resize(kDigentImageSize, char(kGreyFill));
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(image) != kDigentImageSize || !out.commit())
@@ -254,8 +261,10 @@ int Enrolment::User_FNGTemplateSave(const QString& card, const QString& template
     if (core::G().gFingerScanner == 1) {
         qint32 handle = 0;
         const QString file = fingerPictureFile(card, number, QStringLiteral("BMP"));
-        if (!file.isEmpty() && scanner_->UFS_GetScannerHandle(0, &handle) == 0)
+        if (!file.isEmpty() && scanner_->UFS_GetScannerHandle(0, &handle) == 0) {
+            makeImageFolder();
             scanner_->UFS_SaveCaptureImageBufferToBMP_B(handle, file);
+        }
     }
     return number;
 }

@@ -118,6 +118,8 @@ void EnrolmentParts::setUp()
         list1_->clear();
         list1_->addItems(enrolment_.probeLog());
     }
+    // The list was loaded before the panels existed.
+    User_FNGImageShow();
 }
 
 void EnrolmentParts::release()
