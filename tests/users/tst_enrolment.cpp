@@ -4,6 +4,8 @@
 // pictures per box, the card check's box).
 #include "UserData.h"
 
+#include "core/Lookups.h"
+#include "core/Text.h"
 #include "core/Settings.h"
 #include "ui/ButtonArray.h"
 #include "ui/ListGrid.h"
@@ -13,6 +15,7 @@
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -381,6 +384,35 @@ private slots:
         QVERIFY(!w.cardReadBox()->isChecked());
         QCOMPARE(c.prompt.lastTitle(), QString("단말기정보확인"));
         QVERIFY(w.cardGrid()->isHidden());
+    }
+
+    // The card check's box: the first terminal by code whatever tab 1 shows; the card list and
+    // the status text beside a narrower user list while it runs.
+    void windowCardCheck()
+    {
+        EnrolCase c;
+        c.addTerminal("T0002", "별관", 1, "127.0.0.1", 9, 0, 4);
+        c.addTerminal("T0001", "본관", 1, "127.0.0.1", 9, 0, 3);
+        setEnrolmentFactory([](UserRegisterWindow& w) { return std::make_unique<EnrolmentParts>(w, std::make_unique<SimulatedScanner>(0)); });
+        UserRegisterWindow w;
+        w.termCombo(0)->setCurrentIndex(1);
+        const int wide = w.list()->minimumWidth();
+        QVERIFY(w.cardGrid()->isHidden());
+        w.cardReadBox()->click();
+        QVERIFY(w.cardReadBox()->isChecked());
+        auto* parts = dynamic_cast<EnrolmentParts*>(w.enrolment());
+        QCOMPARE(core::GetField(parts->cardCheck().CardTermInfo, 1), QString("T0001"));
+        QCOMPARE(parts->cardCheck().CardDeviceNo, 3);
+        QVERIFY(!w.cardGrid()->isHidden());
+        QVERIFY(!w.signalText()->isHidden());
+        QCOMPARE(w.list()->minimumWidth(), ui::twipsToPixels(7755));
+        emit parts->cardCheck().cardListed(1, "0012AB34");
+        QCOMPARE(w.cardGrid()->cell(0, 1), QString("0012AB34"));
+        w.cardReadBox()->click();
+        QVERIFY(!w.cardReadBox()->isChecked());
+        QVERIFY(w.cardGrid()->isHidden());
+        QCOMPARE(w.list()->minimumWidth(), wide);
+        QVERIFY(!parts->cardCheck().running());
     }
 };
 
