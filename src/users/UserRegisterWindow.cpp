@@ -204,6 +204,10 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     vsfgCard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgCard_->setFixedWidth(px(2900));
     connect(vsfgCard_, &QAbstractItemView::doubleClicked, this, &UserRegisterWindow::cardGridDoubleClicked);
+    chkCardRead_ = new QCheckBox(QStringLiteral("카드정보"), page);
+    chkCardRead_->setObjectName(QStringLiteral("chkCardRead"));
+    connect(chkCardRead_, &QCheckBox::clicked, this, [this](bool ticked) { enrolment_->chkCardRead_Click(ticked); });
+    ctTextSignal_ = makeLabel(QStringLiteral("ctTextSignal"), QString(), page);
     fingerPanel_ = new QWidget(page);
     fingerPanel_->setObjectName(QStringLiteral("C1Image"));
 
@@ -233,7 +237,11 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     auto* top = new QHBoxLayout;
     top->addWidget(imageUser_, 0, Qt::AlignTop);
     top->addLayout(editorGrid_, 1);
-    top->addWidget(vsfgCard_);
+    auto* cardColumn = new QVBoxLayout;
+    cardColumn->addWidget(chkCardRead_);
+    cardColumn->addWidget(vsfgCard_, 1);
+    cardColumn->addWidget(ctTextSignal_);
+    top->addLayout(cardColumn);
     top->addWidget(fingerPanel_);
 
     auto* v = new QVBoxLayout(page);

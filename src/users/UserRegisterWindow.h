@@ -104,6 +104,9 @@ public:
     // VSFGCard, the cards captured at a terminal (order, card), and the panel that holds the
     // fingerprint pictures.
     ui::ListGrid* cardGrid() const { return vsfgCard_; }
+    // chkCardRead ("카드정보", the card check's switch) and ctTextSignal (its status text).
+    QCheckBox* cardReadBox() const { return chkCardRead_; }
+    QLabel* signalText() const { return ctTextSignal_; }
     QWidget* fingerPanel() const { return fingerPanel_; }
     // A double-click on a row of VSFGCard: the editor shows the captured card's user.
     void cardGridDoubleClicked();
@@ -188,6 +191,8 @@ private:
     QList<QLabel*> labels_;
     QGridLayout* editorGrid_ = nullptr;
     ui::ListGrid* vsfgCard_ = nullptr;
+    QCheckBox* chkCardRead_ = nullptr;
+    QLabel* ctTextSignal_ = nullptr;
     QWidget* fingerPanel_ = nullptr;
     // Tab 1
     ui::ListGrid* tdbgSeek_ = nullptr;
