@@ -11,6 +11,9 @@
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/BoundUserList.h"
+#include "users/Enrolment.h"
+#include "users/EnrolmentParts.h"
+#include "users/FingerScanner.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/ReadAllStore.h"
 #include "users/RegisterPolicy.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QTabWidget>
 
 using namespace users;
@@ -391,6 +395,97 @@ private slots:
         QCOMPARE(jobs->engine().mEraseFailuresAllowed, 3);
         UserRegisterWindow main;
         QCOMPARE(dynamic_cast<EngineJobs*>(main.jobs())->engine().mEraseFailuresAllowed, 0);
+    }
+
+    // --- Enrolment ---------------------------------------------------------------------------------
+
+    // The Digent probe of the site's window takes b 7 or 128 only; its trace is the plain one.
+    void digentProbe_data()
+    {
+        QTest::addColumn<QList<int>>("info"); // index, result, a, b for the indexes that answer 1
+        QTest::addColumn<int>("scanner");
+        QTest::addColumn<QStringList>("trace");
+        QTest::newRow("5/141 not taken") << QList<int>{1, 1, 5, 141} << 0 << QStringList{};
+        QTest::newRow("0 silent, 1 5/141, 2 6/7: 2 taken")
+            << QList<int>{1, 1, 5, 141, 2, 1, 6, 7} << 2
+            << QStringList{"확인 : 0", "실패   0      0    0", "실패후 디젠트 지문스케너 확인 : 0      0    0", "확인 : 1", "1",
+                           "1      5    141", "디젠트 지문스케너 확인 : 1      5    141", "확인 : 1", "2", "2      6    7",
+                           "디젠트 지문스케너 확인 : 2      6    7"};
+    }
+    void digentProbe()
+    {
+        QFETCH(QList<int>, info);
+        SiteCase c;
+        core::G().gFingerScanner = 2;
+        users::setEnrolmentFactory([&](UserRegisterWindow& w) {
+            auto sim = std::make_unique<SimulatedScanner>(0);
+            for (int i = 0; i + 3 < info.size(); i += 4) {
+                sim->available.insert(info[i], 1);
+                sim->devInfos.insert(info[i], {info[i + 1], qint16(info[i + 2]), qint16(info[i + 3])});
+            }
+            return std::make_unique<EnrolmentParts>(w, std::move(sim));
+        });
+        UserRegisterWindow w(kSiteRegisterWindowName);
+        QTEST(core::G().gFingerScanner, "scanner");
+        QFETCH(QStringList, trace);
+        auto* parts = dynamic_cast<EnrolmentParts*>(w.enrolment());
+        QStringList lines;
+        for (int i = 0; i < parts->probeList()->count(); ++i)
+            lines << parts->probeList()->item(i)->text();
+        if (!trace.isEmpty())
+            QCOMPARE(lines, trace);
+        const bool shown = !w.buttons()->button(7)->isHidden();
+        QCOMPARE(shown, core::G().gFingerScanner == 2);
+        QCOMPARE(!w.buttons()->button(8)->isHidden(), shown);
+    }
+
+    // A Digent capture on the current row's card: the next 지문순번, its raw picture of 89,601
+    // bytes, the count column read again and the grid on the same card.
+    void digentCapture()
+    {
+        SiteCase c;
+        c.addFingers("00001299", {1, 2, 3});
+        core::G().gFingerScanner = 2;
+        SimulatedScanner* sim = nullptr;
+        users::setEnrolmentFactory([&](UserRegisterWindow& w) {
+            auto s = std::make_unique<SimulatedScanner>(2);
+            sim = s.get();
+            return std::make_unique<EnrolmentParts>(w, std::move(s));
+        });
+        Enrolment::setSoundPlayer([](const QString&) {});
+        UserRegisterWindow w(kSiteRegisterWindowName);
+        w.list()->setCurrentRow(1);
+        sim->finger = "right thumb";
+        w.buttons()->release(7);
+        Enrolment::setSoundPlayer({});
+        QCOMPARE(c.count("SELECT MAX(지문순번) FROM 지문정보 WHERE 카드번호 = '00001299'"), 4);
+        QCOMPARE(c.value("SELECT 지문정보 FROM 지문정보 WHERE 카드번호 = '00001299' AND 지문순번 = 4").toString().size(), 960);
+        const QByteArray raw = c.home.read("Image/00001299-04.DAT");
+        QCOMPARE(raw.size(), 89601);
+        QCOMPARE(raw.left(89600), SimulatedScanner::pictureOf("right thumb"));
+        QCOMPARE(w.list()->cell(1, BoundFingers), QString("4"));
+        QCOMPARE(SiteCase::currentCard(w), QString("00001299"));
+        auto* parts = dynamic_cast<EnrolmentParts*>(w.enrolment());
+        QVERIFY(!parts->digentImage(3).isNull());
+    }
+
+    void noScannerNoPictures()
+    {
+        SiteCase c;
+        core::G().gFingerScanner = 0;
+        users::setEnrolmentFactory([](UserRegisterWindow& w) {
+            return std::make_unique<EnrolmentParts>(w, std::make_unique<SimulatedScanner>(0));
+        });
+        c.writePicture("Image/00001234-01.BMP");
+        UserRegisterWindow w(kSiteRegisterWindowName);
+        auto* parts = dynamic_cast<EnrolmentParts*>(w.enrolment());
+        w.list()->setCurrentRow(1);
+        w.list()->setCurrentRow(0);
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(parts->supremaPicture(i)->pixmap().isNull());
+            QVERIFY(parts->digentBox(i)->pixmap().isNull());
+            QVERIFY(parts->digentImage(i).isNull());
+        }
     }
 
     // --- The read-all's store -------------------------------------------------------------------
