@@ -45,6 +45,10 @@ int columnWidth(const QString& table, const QString& column)
     return c ? c->width : 0;
 }
 
+namespace {
+constexpr qsizetype kRowsPerEventTurn = 256;
+} // namespace
+
 std::optional<QList<QStringList>> readExportRows(const core::ListQuery& query, const QStringList& columns,
                                                  const QString& procedure)
 {
@@ -65,9 +69,12 @@ std::optional<QList<QStringList>> readExportRows(const core::ListQuery& query, c
         at.push_back(record.indexOf(c));
 
     QList<QStringList> rows;
-    while (true) {
-        // The window stays responsive while a long period is read.
-        QCoreApplication::processEvents();
+    for (qsizetype read = 0;; ++read) {
+        // The window stays responsive while a long period is read: its events run every few
+        // hundred rows (each turn of the event loop asks the system for events, which costs as
+        // much as reading a row).
+        if (read % kRowsPerEventTurn == 0)
+            QCoreApplication::processEvents();
         if (!q.next())
             break;
         QStringList row;

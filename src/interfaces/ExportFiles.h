@@ -32,8 +32,8 @@ QByteArray fixedField(const QString& value, int width);
 int columnWidth(const QString& table, const QString& column);
 
 // The named columns of every row of the query, as texts without blanks around them (a column the
-// query lacks reads as an empty text). Window events run once per row. Nothing when the query
-// cannot be run or read: logged under procedure, the operator told.
+// query lacks reads as an empty text). Window events run every few hundred rows. Nothing when
+// the query cannot be run or read: logged under procedure, the operator told.
 std::optional<QList<QStringList>> readExportRows(const core::ListQuery& query, const QStringList& columns,
                                                  const QString& procedure);
 
