@@ -6,6 +6,7 @@
 // tab switch again after a bad frame). What the engine shows goes into the window's labels and
 // connection bars. The senders and analyses of the registration and configuration tabs are the
 // other steps of RegSteps, which do nothing until they are built.
+#include "users/ConfigTab.h"
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
 #include "users/RegisterParts.h"
@@ -19,6 +20,7 @@ public:
     ~EngineJobs() override;
 
     RegEngine& engine() { return engine_; }
+    ConfigTab& config() { return config_; }
 
     // --- RegisterJobs -------------------------------------------------------------------------
     void resetRegistrationJob() override { engine_.resetRegistrationJob(); }
@@ -33,6 +35,26 @@ public:
     void User_CommOpen(const JobStart& job) override;
     void endJob() override { engine_.endJob(); }
     void start00543Timer() override { engine_.start00543Timer(); }
+
+    // --- The configuration tab (ConfigTab) ------------------------------------------------------
+    void User_CfgView(const QString& termCode) override
+    {
+        (void)termCode;
+        config_.User_CfgView();
+    }
+    void stopTermClock() override { config_.stopTermClock(); }
+    void SScmdConfig_MouseUp(int index, int button, int x, int y, int width, int height) override
+    {
+        config_.SScmdConfig_MouseUp(index, button, x, y, width, height);
+    }
+    void User_CommCfgRead() override { config_.User_CommCfgRead(); }
+    void User_SendCfgDataKX1() override { config_.User_SendCfgDataKX1(); }
+    void User_CommCfgWrite() override { config_.User_CommCfgWrite(); }
+    void User_CommTimeRead() override { config_.User_CommTimeRead(); }
+    void User_CommTimeWrite() override { config_.User_CommTimeWrite(); }
+    void User_SigCfgData() override { config_.User_SigCfgData(); }
+    void User_SigCfgDataKX1() override { config_.User_SigCfgDataKX1(); }
+    void startTermClock() override { config_.startTermClock(); }
 
     // --- RegSteps: the window's frame ---------------------------------------------------------
     int currentTab() const override;
@@ -49,6 +71,7 @@ public:
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
+    ConfigTab config_;
 };
 
 } // namespace users
