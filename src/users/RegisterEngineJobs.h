@@ -9,17 +9,19 @@
 #include "users/ConfigTab.h"
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
+#include "users/RegTransfer.h"
 #include "users/RegisterParts.h"
 
 namespace users {
 
-class EngineJobs : public RegisterJobs, public RegSteps {
+class EngineJobs : public RegisterJobs, public RegSteps, public RegTab {
 public:
     explicit EngineJobs(UserRegisterWindow& window);
     // The engine's last words (an ending job) no longer reach the window.
     ~EngineJobs() override;
 
     RegEngine& engine() { return engine_; }
+    RegTransfer& transfer() { return transfer_; }
     ConfigTab& config() { return config_; }
 
     // --- RegisterJobs -------------------------------------------------------------------------
@@ -35,6 +37,8 @@ public:
     void User_CommOpen(const JobStart& job) override;
     void endJob() override { engine_.endJob(); }
     void start00543Timer() override { engine_.start00543Timer(); }
+    void User_RegDataAdd(int mode) override;
+    void User_RegDataDelete() override;
 
     // --- The configuration tab (ConfigTab) ------------------------------------------------------
     void User_CfgView(const QString& termCode) override
@@ -68,9 +72,41 @@ public:
     void clearTermCard() override;
     int termCardRows() const override;
 
+    // --- RegSteps: the registration list, its transfers and read-back (RegTransfer) -------------
+    void User_RegListView() override;
+    void User_CommUserCount() override { transfer_.User_CommUserCount(); }
+    void User_CommFNGCount() override { transfer_.User_CommFNGCount(); }
+    void User_CommFNGFormat() override { transfer_.User_CommFNGFormat(); }
+    void User_CommUserFormat() override { transfer_.User_CommUserFormat(); }
+    void User_CommMemoryCount() override { transfer_.User_CommMemoryCount(); }
+    void User_CommUserRead() override { transfer_.User_CommUserRead(); }
+    void User_CommUserStop() override { transfer_.User_CommUserStop(); }
+    void User_CommUserReadKX1(const QString& mode) override { transfer_.User_CommUserReadKX1(mode); }
+    void User_UserDataProc() override { transfer_.User_UserDataProc(); }
+    void User_UserDataProcKX1(const QString& hex, const QString& mode, const QString& first) override
+    {
+        transfer_.User_UserDataProcKX1(hex, mode, first);
+    }
+    void User_CommFNGWrite() override { transfer_.User_CommFNGWrite(); }
+    void User_CommUserDelete() override { transfer_.User_CommUserDelete(); }
+    void User_ONEUserDeleteKX1() override { transfer_.User_ONEUserDeleteKX1(); }
+    void tmrSndData_Timer() override { transfer_.tmrSndData_Timer(); }
+    void tmrSndDataChk_Timer() override { transfer_.tmrSndDataChk_Timer(); }
+    void jobEnded() override { transfer_.jobEnded(); }
+
+    // --- RegTab ---------------------------------------------------------------------------------
+    QList<Selected> selectedDataRows() const override;
+    QList<Selected> selectedTermRows() const override;
+    int dataTopRow() const override;
+    int termTopRow() const override;
+    void clearTermRows() override { clearTermCard(); }
+    void addTermRow(const QString& slot, const QString& card, const QString& name, bool blue) override;
+    void reloadDataRows() override { User_RegListView(); }
+
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
+    RegTransfer transfer_{engine_, *this};
     ConfigTab config_;
 };
 

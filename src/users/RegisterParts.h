@@ -60,6 +60,8 @@ public:
     // A double-click on TDBGSeek (grade checked): the selected users, or the current one, onto
     // the registration list of the terminal of tab 1.
     virtual void User_RegDataAdd(int mode) { (void)mode; }
+    // The selected rows of VSFGDataCard (or its current row) off the terminal's list.
+    virtual void User_RegDataDelete() {}
 };
 
 // The scanner and the desk card reader.

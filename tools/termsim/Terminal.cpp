@@ -56,6 +56,9 @@ bool answers(Family family, ByteView request)
 
 Terminal::Terminal(Identity identity) : identity_(std::move(identity))
 {
+    // An ASCII terminal whose version names a KX1 module keeps templates of 480 bytes.
+    if (identity_.asciiVersion.find("(KX1") != std::string::npos)
+        users_.setAsciiTemplateSize(480);
     block_.at(AsciiConfigBlock::kFrameOffset) = AsciiConfigBlock::kMarker;
     block_.at(kDeviceAt) = identity_.device;
 }
@@ -123,8 +126,8 @@ Answer Terminal::answer(ByteView request)
     if (users) {
         // The counts reply tells the stored events as well.
         users_.setEventCount(std::uint32_t(eventMemory_.count()));
-        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule)
-                            : users_.answerAscii(request);
+        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule, out.faults.refuse)
+                            : users_.answerAscii(request, out.faults.refuse);
         if (!a)
             return out;
         out.replies = std::move(a->replies);
