@@ -1,0 +1,320 @@
+#include "users/RegTransfer.h"
+
+#include "core/Clock.h"
+#include "core/Cp949.h"
+#include "core/Database.h"
+#include "core/Logs.h"
+#include "core/State.h"
+#include "core/db/Sql.h"
+#include "users/UserMaster.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace users::transfer {
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm사용자등록2");
+constexpr int kNameWidth = 20; // 사용자관리.사용자명, CP949 bytes
+constexpr int kNoteWidth = 100; // 사용자관리.비고
+
+QString cut(const QString& text, int width) { return core::fromAnsi(core::ansiCut(core::toAnsi(text), width)); }
+
+void logError(const QString& procedure, const QString& text)
+{
+    core::WriteErrLog(kWindow, procedure, core::kUnnumberedError, text);
+}
+
+struct Codes {
+    QString dept;
+    QString duty;
+};
+
+Codes firstCodes() { return {UserMaster::User_DeptCodeFirst(), UserMaster::User_DutyCodeFirst()}; }
+
+// The date a new user is issued: today, a year back in the editions that show it as 입사일자.
+QString issueDate()
+{
+    QDate day = core::now().date();
+    const QString edition = core::G().gEditionName;
+    if (edition == QLatin1String("QELM") || edition == QLatin1String("Orlev_Comp"))
+        day = day.addMonths(-12);
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// One user taken over inside the caller's transaction. false with *error set when a statement
+// failed.
+bool takeOne(const QString& termCode, const QString& card, const QString& name, int slot, const Codes& codes,
+             QString* error)
+{
+    const QSqlDatabase db = core::mainConn();
+    const QString termName = cut(name.trimmed(), kNameWidth);
+    QSqlQuery q(db);
+    if (!core::db::exec(q, QStringLiteral("SELECT 사용자명, 비고 FROM 사용자관리 WHERE 카드번호 = ? ORDER BY 카드번호"), {card},
+                        error))
+        return false;
+    if (q.next()) {
+        const QString note = terminalNameNote(termName);
+        const QString remark = q.value(1).toString();
+        if (termName != q.value(0).toString().trimmed()
+            && (remark.trimmed().isEmpty() || !remark.contains(note))) {
+            const QString next = cut((remark.trimmed() + QStringLiteral("   ") + note).trimmed(), kNoteWidth);
+            if (!core::db::exec(db, QStringLiteral("UPDATE 사용자관리 SET 비고 = ? WHERE 카드번호 = ?"), {next, card}, error))
+                return false;
+        }
+    } else {
+        // 사용자명 is unique: a name another card carries is kept as the note instead.
+        bool taken = false;
+        if (!termName.isEmpty()) {
+            QSqlQuery t(db);
+            if (!core::db::exec(t, QStringLiteral("SELECT COUNT(*) FROM 사용자관리 WHERE 사용자명 = ?"), {termName}, error))
+                return false;
+            taken = t.next() && t.value(0).toInt() > 0;
+        }
+        QString userName = termName;
+        QString remark;
+        if (termName.isEmpty() || taken) {
+            userName = QStringLiteral("%1-%2").arg(slot, 3, 10, QLatin1Char('0')).arg(card);
+            if (taken)
+                remark = cut(terminalNameNote(termName), kNoteWidth);
+        }
+        const QString sql = remark.isEmpty()
+                                ? QStringLiteral("INSERT INTO 사용자관리 (카드번호, 사용자명, 발급일자, 부서코드, 직책코드) "
+                                                 "VALUES (?, ?, ?, ?, ?)")
+                                : QStringLiteral("INSERT INTO 사용자관리 (카드번호, 사용자명, 발급일자, 부서코드, 직책코드, 비고) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?)");
+        QVariantList values{card, userName, issueDate(), codes.dept, codes.duty};
+        if (!remark.isEmpty())
+            values << remark;
+        if (!core::db::exec(db, sql, values, error))
+            return false;
+    }
+    QSqlQuery r(db);
+    if (!core::db::exec(r, QStringLiteral("SELECT COUNT(*) FROM 사용자등록 WHERE 단말기코드 = ? AND 카드번호 = ?"),
+                        {termCode, card}, error))
+        return false;
+    if (r.next() && r.value(0).toInt() > 0)
+        return core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 2 WHERE 단말기코드 = ? AND 카드번호 = ?"),
+                              {termCode, card}, error);
+    return core::db::exec(db,
+                          QStringLiteral("INSERT INTO 사용자등록 (단말기코드, 카드번호, 등록순번, 등록상태, 지문송신) "
+                                         "VALUES (?, ?, ?, 2, 0)"),
+                          {termCode, card, slot}, error);
+}
+
+} // namespace
+
+QString cardOf(const QString& text)
+{
+    static const QRegularExpression hex8(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    const QString t = text.trimmed();
+    return hex8.match(t).hasMatch() ? t.toUpper() : QString();
+}
+
+QString terminalNameNote(const QString& trimmedName)
+{
+    return QStringLiteral("[단말기등록명 : ") + trimmedName + QLatin1Char(']');
+}
+
+bool User_UserDataSaveOne(const QString& termCode, const TermUser& user)
+{
+    const QString procedure = QStringLiteral("User_UserDataSaveOne");
+    const QString card = cardOf(user.card);
+    if (card.isEmpty()) {
+        logError(procedure, QStringLiteral("카드번호 오류 : ") + user.card);
+        return false;
+    }
+    const Codes codes = firstCodes();
+    core::db::Transaction tx(core::mainConn());
+    QString error;
+    if (!tx.started() || !takeOne(termCode, card, user.name, user.slot, codes, &error) || !tx.commit(&error)) {
+        logError(procedure, error.isEmpty() ? core::mainConn().lastError().text() : error);
+        return false;
+    }
+    return true;
+}
+
+int User_UserDataSave(const QString& termCode, const QList<TermUser>& users)
+{
+    const QString procedure = QStringLiteral("User_UserDataSave");
+    const Codes codes = firstCodes();
+    const QSqlDatabase db = core::mainConn();
+    core::db::Transaction tx(db);
+    QString error;
+    if (!tx.started()
+        || !core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 0 WHERE 단말기코드 = ?"), {termCode}, &error)) {
+        logError(procedure, error.isEmpty() ? db.lastError().text() : error);
+        return 0;
+    }
+    int taken = 0;
+    for (int i = 0; i < users.size(); ++i) {
+        const TermUser& u = users.at(i);
+        const QString card = cardOf(u.card);
+        if (card.isEmpty()) {
+            logError(procedure, QStringLiteral("카드번호 오류 : ") + u.card);
+            continue;
+        }
+        core::db::Savepoint sp(db, QStringLiteral("takeover"));
+        error.clear();
+        if (takeOne(termCode, card, u.name.trimmed(), u.slot, codes, &error)) {
+            sp.keep();
+            ++taken;
+        } else {
+            sp.undo();
+            logError(procedure, error);
+        }
+    }
+    if (!tx.commit(&error)) {
+        logError(procedure, error);
+        return 0;
+    }
+    return taken;
+}
+
+bool storeCardTemplates(const QString& termCode, const QString& cardText, const QMap<int, QString>& templates)
+{
+    const QString procedure = QStringLiteral("User_FNGDataSave");
+    const QString card = cardOf(cardText);
+    if (card.isEmpty()) {
+        logError(procedure, QStringLiteral("카드번호 오류 : ") + cardText);
+        return false;
+    }
+    const QString date = core::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QSqlDatabase db = core::mainConn();
+    core::db::Transaction tx(db);
+    QString error;
+    bool ok = tx.started() && core::db::exec(db, QStringLiteral("DELETE FROM 지문정보 WHERE 카드번호 = ?"), {card}, &error);
+    int stored = 0;
+    for (auto it = templates.cbegin(); ok && it != templates.cend(); ++it) {
+        const QString hex = it.value().trimmed();
+        if (it.key() < 1 || it.key() > 10 || hex.isEmpty())
+            continue;
+        ok = core::db::exec(db, QStringLiteral("INSERT INTO 지문정보 (카드번호, 지문순번, 지문정보, 등록일자) VALUES (?, ?, ?, ?)"),
+                            {card, it.key(), hex, date}, &error);
+        ++stored;
+    }
+    ok = ok
+      && core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 지문송신 = ? WHERE 단말기코드 = ? AND 카드번호 = ?"),
+                        {stored, termCode, card}, &error)
+      && tx.commit(&error);
+    if (!ok)
+        logError(procedure, error.isEmpty() ? db.lastError().text() : error);
+    return ok;
+}
+
+QList<TemplateToSend> templatesToSend(const QString& termCode, bool* ok)
+{
+    const QString procedure = QStringLiteral("User_FNGSendPrepare");
+    QList<TemplateToSend> out;
+    QString error;
+    const QSqlDatabase db = core::mainConn();
+    QSqlQuery q(db);
+    const bool fine =
+        core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 지문송신 = 0 WHERE 단말기코드 = ?"), {termCode}, &error)
+        && core::db::exec(q,
+                          QStringLiteral("SELECT U.카드번호, F.지문순번, F.지문정보 FROM 사용자관리 AS U "
+                                         "INNER JOIN 지문정보 AS F ON U.카드번호 = F.카드번호 "
+                                         "WHERE U.카드번호 IN (SELECT 카드번호 FROM 사용자등록 WHERE 단말기코드 = ?) "
+                                         "ORDER BY U.카드번호, F.지문순번"),
+                          {termCode}, &error);
+    if (ok)
+        *ok = fine;
+    if (!fine) {
+        logError(procedure, error);
+        return out;
+    }
+    QString lastCard;
+    int ordinal = 0;
+    while (q.next()) {
+        const QString raw = q.value(0).toString();
+        const QString card = cardOf(raw);
+        if (card.isEmpty()) {
+            if (raw != lastCard)
+                logError(procedure, QStringLiteral("카드번호 오류 : ") + raw);
+            lastCard = raw;
+            continue;
+        }
+        ordinal = card == lastCard ? ordinal + 1 : 1;
+        lastCard = card;
+        out.append({card, ordinal, q.value(1).toInt(), q.value(2).toString()});
+    }
+    return out;
+}
+
+SlotWalk slotWalk(const QList<RegRow>& rows, bool wex)
+{
+    SlotWalk walk;
+    QMap<int, int> bySlot;
+    int last = 0;     // the slot of the last row taken (or reserved)
+    int previous = 0; // the slot of the row before, to tell a row out of order
+    for (int i = 0; i < rows.size(); ++i) {
+        const int s = rows.at(i).slot;
+        if (s < 1 || s <= previous) {
+            walk.refused << i;
+            continue;
+        }
+        previous = s;
+        last = s;
+        if (wex && (s == 31 || s == 32))
+            walk.refused << i;
+        else
+            bySlot.insert(s, i);
+    }
+    walk.places.reserve(last);
+    for (int s = 1; s <= last; ++s) {
+        SlotPlace p;
+        if (wex && (s == 31 || s == 32)) {
+            p.kind = SlotPlace::Reserved;
+        } else if (bySlot.contains(s)) {
+            p.kind = SlotPlace::User;
+            p.row = bySlot.value(s);
+        }
+        walk.places << p;
+    }
+    return walk;
+}
+
+QList<RegRow> markListSent(const QString& termCode, bool* ok)
+{
+    const QString procedure = QStringLiteral("User_CommUserWrite");
+    QList<RegRow> rows;
+    QString error;
+    const QSqlDatabase db = core::mainConn();
+    QSqlQuery q(db);
+    const bool fine =
+        core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 1 WHERE 단말기코드 = ?"), {termCode}, &error)
+        && core::db::exec(q,
+                          QStringLiteral("SELECT R.등록순번, R.카드번호, U.사용자명 FROM 사용자등록 AS R "
+                                         "LEFT JOIN 사용자관리 AS U ON U.카드번호 = R.카드번호 "
+                                         "WHERE R.단말기코드 = ? ORDER BY R.등록순번, R.카드번호"),
+                          {termCode}, &error);
+    if (ok)
+        *ok = fine;
+    if (!fine) {
+        logError(procedure, error);
+        return rows;
+    }
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    return rows;
+}
+
+void refuseRows(const QString& termCode, const QList<RegRow>& rows, const QList<int>& refused)
+{
+    const QString procedure = QStringLiteral("User_CommUserWrite");
+    for (int i : refused) {
+        const RegRow& r = rows.at(i);
+        logError(procedure, QStringLiteral("등록순번 오류 : %1 [%2]").arg(r.card).arg(r.slot));
+        QString error;
+        if (!core::db::exec(core::mainConn(),
+                            QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 0 WHERE 단말기코드 = ? AND 카드번호 = ?"),
+                            {termCode, r.card}, &error))
+            logError(procedure, error);
+    }
+}
+
+} // namespace users::transfer
