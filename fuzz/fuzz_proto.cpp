@@ -14,8 +14,10 @@
 #include "link/proto/Frames.h"
 #include "link/proto/PrivateFrames.h"
 #include "link/proto/RegReplies.h"
+#include "link/proto/RegRequests.h"
 #include "link/proto/ReplyLength.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -101,6 +103,27 @@ void parsers(ByteView d)
     use(ascii::countAt6(d));
     use(ascii::replyOperation(d));
     use(ascii::lettersAt(d, 8));
+    // Its requests, parsed and built again the same.
+    const auto same = [](const auto& parsed, ByteView frame) {
+        if (parsed) {
+            const Bytes again = parsed->build();
+            check(std::equal(again.begin(), again.end() - 2, frame.begin(), frame.end() - 2));
+        }
+    };
+    same(UserReadRequest::parse(d), d);
+    same(UserWriteRequest::parse(d), d);
+    same(CardRequest::parse(d), d);
+    same(FingerReadRequest::parse(d), d);
+    use(FingerWriteRequest::parse(d)); // a 396-byte frame is rebuilt with bytes 392-393 at 0
+    same(ascii::UserWritePage::parse(d), d);
+    same(ascii::OneWriteRequest::parse(d), d);
+    use(ascii::FingerWriteRequest::parse(d));
+    use(ascii::parseCardRequest(d, ascii::kFingerDelete));
+    use(parsePlainRequest(d, cmd::kCounts));
+    use(UserRecordBlock::nameOf(UserRecordBlock::read(d)));
+    use(bytesFromHexText(toText(d), 12));
+    use(cardFilled(toText(d)));
+    use(cardInTextOrder(toText(d)));
 
     use(ascii::classifyReply(d));
     use(ascii::parseNetReply(d));
