@@ -6,6 +6,7 @@
 #include "core/Logs.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "link/proto/RegRequests.h"
 #include "users/UserMaster.h"
 
 #include <QDateTime>
@@ -315,6 +316,87 @@ void refuseRows(const QString& termCode, const QList<RegRow>& rows, const QList<
                             {termCode, r.card}, &error))
             logError(procedure, error);
     }
+}
+
+namespace {
+
+QString hexOf(const proto::Bytes& frame)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toUpper());
+}
+
+proto::UserRecord recordOf(const RegRow& row)
+{
+    proto::UserRecordBlock block;
+    block.card = proto::cardFilled(row.card.toStdString());
+    const QByteArray name = core::toAnsi(row.name.left(10));
+    block.name.assign(name.cbegin(), name.cend());
+    return block.encode(proto::NameCut::TrailInFiller);
+}
+
+} // namespace
+
+QStringList userPagesKX1(const QString& termCode, int device, bool wex)
+{
+    const QList<RegRow> rows = markListSent(termCode);
+    const SlotWalk walk = slotWalk(rows, wex);
+    refuseRows(termCode, rows, walk.refused);
+    QStringList pages;
+    for (int page = 0; page < walk.pages(); ++page) {
+        proto::UserWriteRequest req;
+        req.device = proto::Byte(device);
+        req.command = proto::cmd::kUserWritePage;
+        req.first = std::uint32_t(page * 20);
+        for (int s = page * 20; s < qMin(int(walk.places.size()), page * 20 + 20); ++s) {
+            const SlotPlace& p = walk.places.at(s);
+            req.records.push_back(p.kind == SlotPlace::User       ? recordOf(rows.at(p.row))
+                                  : p.kind == SlotPlace::Reserved ? proto::UserRecordBlock::reserved()
+                                                                  : proto::UserRecordBlock::emptySlot());
+        }
+        pages << hexOf(req.build());
+    }
+    return pages;
+}
+
+QStringList userPagesAscii(const QString& termCode)
+{
+    const QList<RegRow> rows = markListSent(termCode);
+    QStringList pages;
+    for (int first = 0; first < rows.size(); first += 12) {
+        proto::ascii::UserWritePage page;
+        page.pageIndex = std::uint16_t(first / 12);
+        for (int i = first; i < qMin(int(rows.size()), first + 12); ++i)
+            page.records.push_back(recordOf(rows.at(i)));
+        pages << hexOf(page.build());
+    }
+    return pages;
+}
+
+QStringList templateFrames(const QString& termCode, bool byteFamily, int device, bool kx1Version, char fingerModule)
+{
+    QStringList frames;
+    const QList<TemplateToSend> set = templatesToSend(termCode);
+    if (set.isEmpty())
+        return frames;
+    const std::size_t byteLength = proto::FingerWriteRequest::frameLengthFor(kx1Version, fingerModule);
+    const std::size_t asciiTemplate = kx1Version ? 480 : 384;
+    for (const TemplateToSend& t : set) {
+        if (byteFamily) {
+            proto::FingerWriteRequest req;
+            req.device = proto::Byte(device);
+            req.card = proto::cardInTextOrder(t.card.toStdString());
+            req.ordinal = proto::Byte(t.ordinal);
+            req.frameLength = byteLength;
+            req.templ = proto::bytesFromHexText(t.hex.toStdString(), proto::FingerWriteRequest::templateLength(byteLength));
+            frames << hexOf(req.build());
+        } else {
+            proto::ascii::FingerWriteRequest req;
+            req.card = proto::cardInTextOrder(t.card.toStdString());
+            req.templ = proto::bytesFromHexText(t.hex.toStdString(), asciiTemplate);
+            frames << hexOf(req.build());
+        }
+    }
+    return frames;
 }
 
 } // namespace users::transfer

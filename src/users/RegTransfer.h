@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace users {
 
@@ -90,6 +91,17 @@ SlotWalk slotWalk(const QList<RegRow>& rows, bool wex);
 QList<RegRow> markListSent(const QString& termCode, bool* ok = nullptr);
 // Rows the walk refused get state 0, each with a WriteErrLog line.
 void refuseRows(const QString& termCode, const QList<RegRow>& rows, const QList<int>& refused);
+
+// --- The senders' frames, two upper-case hexadecimal digits a byte (the send list's entries) -----
+
+// User_CommUserWriteKX1: the terminal's list (marked sent first) in 0x76 pages of twenty slots
+// by the slot walk; refused rows go back to state 0.
+QStringList userPagesKX1(const QString& termCode, int device, bool wex);
+// User_CommUserWrite: the list in "USE_WR" pages of twelve records in 등록순번 order.
+QStringList userPagesAscii(const QString& termCode);
+// User_FNGSendPrepare: one template frame per stored template (0x94 with the ordinal, or
+// "FNG_WR"), sized by the family, the version mark "(KX1" and the module letter.
+QStringList templateFrames(const QString& termCode, bool byteFamily, int device, bool kx1Version, char fingerModule);
 
 } // namespace transfer
 } // namespace users

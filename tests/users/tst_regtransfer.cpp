@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "users/RegTransfer.h"
+#include "link/proto/RegRequests.h"
 
 using namespace users;
 using usertest::UsersCase;
@@ -290,6 +291,93 @@ private slots:
         QCOMPARE(regValue("00000001", "등록상태").toInt(), 1);
         QCOMPARE(regValue("00000002", "등록상태").toInt(), 0);
         QCOMPARE(regValue("00000003", "등록상태").toInt(), 0);
+    }
+
+    // --- The senders' frames ----------------------------------------------------------------
+
+    void byteFamilyPageWithHoles()
+    {
+        UsersCase c;
+        c.addUser("0012AB34", "AB");
+        c.addUser("0012AB35", "출동요원");
+        c.addUser("0012AB36", "C");
+        addReg("0012AB34", 1, 0);
+        addReg("0012AB35", 2, 6);
+        addReg("0012AB36", 5, 2);
+        const QStringList pages = transfer::userPagesKX1(kTerm, 1, false);
+        QCOMPARE(pages.size(), 1);
+        const QByteArray page = QByteArray::fromHex(pages.first().toLatin1());
+        QCOMPARE(page.size(), 449);
+        QCOMPARE(pages.first().left(14), QString("41017600000000"));
+        const auto place = [&](int i) { return page.mid(7 + 22 * i, 22).toHex().toUpper(); };
+        QCOMPARE(place(0), QByteArray("810012AB3441422020202020202020FFFFFFFFFFFFFF"));
+        QCOMPARE(place(1).left(30), QByteArray("810012AB35C3E2B5BFBFE4BFF82020"));
+        const auto empty = proto::UserRecordBlock::emptySlot();
+        QCOMPARE(place(2), QByteArray(reinterpret_cast<const char*>(empty.data()), 22).toHex().toUpper());
+        QCOMPARE(place(3), place(2));
+        QCOMPARE(place(4).left(10), QByteArray("810012AB36"));
+        for (int i = 5; i < 20; ++i)
+            QCOMPARE(place(i), QByteArray(44, 'F'));
+        QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 1"), 3);
+    }
+
+    void asciiPagesFillInOrder()
+    {
+        UsersCase c;
+        for (int i = 1; i <= 13; ++i)
+            addReg(QStringLiteral("000000%1").arg(i, 2, 10, QLatin1Char('0')), i * 2);
+        const QStringList pages = transfer::userPagesAscii(kTerm);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages.at(0).startsWith(QString::fromLatin1(QByteArray("USE_WR").toHex().toUpper()) + "0100"));
+        QCOMPARE(pages.at(1).mid(12, 4), QString("0101"));
+        const QByteArray second = QByteArray::fromHex(pages.at(1).toLatin1());
+        QCOMPARE(second.size(), 274);
+        QCOMPARE(second.mid(8, 5).toHex().toUpper(), QByteArray("8100000013"));
+        QCOMPARE(second.mid(30, 22), QByteArray(22, char(0xFF)));
+    }
+
+    void templateFramesBySize_data()
+    {
+        QTest::addColumn<bool>("byteFamily");
+        QTest::addColumn<bool>("kx1");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("length");
+        QTest::newRow("KX1 D") << true << true << "D" << 490;
+        QTest::newRow("KX1 N") << true << true << "N" << 410;
+        QTest::newRow("KX1 S") << true << true << "S" << 394;
+        QTest::newRow("byte without mark") << true << false << "S" << 396;
+        QTest::newRow("TRM-2700F") << false << false << "D" << 396;
+        QTest::newRow("ASCII with mark") << false << true << "S" << 492;
+    }
+    void templateFramesBySize()
+    {
+        QFETCH(bool, byteFamily);
+        QFETCH(bool, kx1);
+        QFETCH(QString, module);
+        QFETCH(int, length);
+        UsersCase c;
+        c.addUser("0012AB3F", "A");
+        c.addUser("0012AB40", "B");
+        addReg("0012AB3F", 1);
+        addReg("0012AB40", 2);
+        c.addFingers("0012AB3F", {2, 5});
+        c.addFingers("0012AB40", {1, 3, 4});
+        const QStringList frames = transfer::templateFrames(kTerm, byteFamily, 1, kx1, module.at(0).toLatin1());
+        QCOMPARE(frames.size(), 5);
+        QStringList heads;
+        for (const QString& f : frames) {
+            QCOMPARE(f.size(), length * 2);
+            heads << f.left(byteFamily ? 16 : 20);
+        }
+        if (byteFamily)
+            QCOMPARE(heads, (QStringList{"41019400"
+                                         "12AB3F01",
+                                         "4101940012AB3F02", "4101940012AB4001", "4101940012AB4002", "4101940012AB4003"}));
+        else
+            QCOMPARE(heads.first(), QString::fromLatin1(QByteArray("FNG_WR").toHex().toUpper()) + "0012AB3F");
+        // The stored text "AB" is one byte; the rest of the template is 0.
+        const int at = byteFamily ? 8 : 10;
+        QCOMPARE(frames.first().mid(at * 2, 6), QString("AB0000"));
     }
 };
 
