@@ -7,6 +7,7 @@
 #include "link/proto/AsciiRegReplies.h"
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
+#include "link/proto/RegRequests.h"
 
 #include <QTest>
 
@@ -211,6 +212,49 @@ private slots:
         QCOMPARE(replies(t, asc("FNG_DE", card)).value(0), q(ascii::cardStatusReply("FNG_DE", 0x0012AB34, "OK")));
         QCOMPARE(replies(t, asc("FNG_FM")).size(), 2);
         QCOMPARE(t.userMemory().fingerCount(), std::size_t(0));
+    }
+
+    // Refusals (the fault `refuse`, per reply), a full user memory and the templates kept in the
+    // module's size; the dump of what is held.
+    void refusalsCapacityAndSizes()
+    {
+        Terminal a = asciiTerminal();
+        a.userMemory().setUserCapacity(10);
+        const UserRecord ab = UserRecordBlock{kUserPresent, 0x0012AB34, toBytes("AB")}.encode();
+        Faults refuse;
+        refuse.refuse = true;
+        a.scriptFaults(refuse);
+        QCOMPARE(replies(a, ascii::OneWriteRequest{0, ab}.build()).value(0), q(ascii::oneWriteReply(0, "FA")));
+        QCOMPARE(replies(a, ascii::OneWriteRequest{0, ab}.build()).value(0), q(ascii::oneWriteReply(0, "OK")));
+        QCOMPARE(replies(a, ascii::OneWriteRequest{10, ab}.build()).value(0), q(ascii::oneWriteReply(10, "FA")));
+        a.scriptFaults(refuse);
+        QCOMPARE(replies(a, ascii::FingerWriteRequest{0x0012AB34, Bytes(384, 1)}.build()).value(0),
+                 q(ascii::cardStatusReply("FNG_WR", 0x0012AB34, "FA")));
+        a.scriptFaults(refuse);
+        QCOMPARE(replies(a, ascii::cardRequest(ascii::kFingerDelete, 0x0012AB34)).value(0),
+                 q(ascii::cardStatusReply("FNG_DE", 0x0012AB34, "FA")));
+        QCOMPARE(replies(a, ascii::UserWritePage{0, std::vector<UserRecord>(11, ab)}.build()).value(0),
+                 q(ascii::userWriteReply(0x100, "FA")));
+        QCOMPARE(a.userMemory().dump(), (std::vector<std::string>{"1 0012AB34 41422020202020202020 0"}));
+
+        Terminal b = byteTerminal('D');
+        b.scriptFaults(refuse);
+        auto refused = FingerWriteReply::parse(view(replies(b, FingerWriteRequest{1, 0x0012AB34, 1, Bytes(480, 9), 490}.build()).value(0)));
+        QCOMPARE(refused->result, FingerWriteReply::kRefused);
+        QCOMPARE(b.userMemory().fingerCount(), std::size_t(0));
+        // A 396-byte frame of an older program is kept as a template of the module's 480 bytes.
+        replies(b, FingerWriteRequest{1, 0x0012AB34, 1, Bytes(384, 9), 396}.build());
+        QCOMPARE(b.userMemory().templatesOf(0x0012AB34).at(0).size(), std::size_t(480));
+        const auto back = FingerTemplateReply::parse(view(replies(b, FingerReadRequest{1, 0x0012AB34, 1}.build()).value(0)), 'D');
+        QCOMPARE(back->templ.size(), std::size_t(480));
+        // 0x75 deletes with flag 0x80; a refused page keeps nothing, the acknowledgement all the same.
+        replies(b, UserWriteRequest{1, 0x75, 4, {ab}}.build());
+        QCOMPARE(b.userMemory().userCount(), std::size_t(1));
+        b.scriptFaults(refuse);
+        QVERIFY(UserWriteAck::parse(view(replies(b, UserWriteRequest{1, 0x76, 20, {ab, ab}}.build()).value(0))));
+        QCOMPARE(b.userMemory().userCount(), std::size_t(1));
+        replies(b, UserWriteRequest{1, 0x75, 4, {UserRecordBlock{kUserEmpty, 0x0012AB34, {}}.encode()}}.build());
+        QCOMPARE(b.userMemory().userCount(), std::size_t(0));
     }
 };
 

@@ -118,8 +118,8 @@ Answer Terminal::answer(ByteView request)
     if (users) {
         // The counts reply tells the stored events as well.
         users_.setEventCount(std::uint32_t(eventMemory_.count()));
-        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule)
-                            : users_.answerAscii(request);
+        auto a = byteFamily ? users_.answerByte(request, replyDevice, identity_.fingerModule, out.faults.refuse)
+                            : users_.answerAscii(request, out.faults.refuse);
         if (!a)
             return out;
         out.replies = std::move(a->replies);

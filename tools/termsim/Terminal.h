@@ -42,6 +42,7 @@ struct Faults {
     int delayMs = 0;                               // the reply leaves this long after the request
     bool oneWrite = false;                         // all replies of the answer leave in one write
     std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
+    bool refuse = false;                           // user and fingerprint writes answer with their refusal
 };
 
 // A terminal's network settings as the LAN finder reads and writes them.

@@ -4,6 +4,7 @@
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
+#include "link/proto/RegRequests.h"
 
 #include <algorithm>
 #include <string>
@@ -14,18 +15,11 @@ using namespace proto;
 
 namespace {
 
-constexpr std::size_t kRecordSize = kUserRecordSize;
-
-UserRecord recordAt(ByteView frame, std::size_t at)
+Bytes sized(ByteView t, std::size_t n)
 {
-    UserRecord r;
-    std::copy_n(frame.begin() + std::ptrdiff_t(at), kRecordSize, r.begin());
-    return r;
-}
-
-bool isByteRequest(ByteView request, Byte command, std::size_t size)
-{
-    return request.size() == size && request[0] == ByteCommandFrame::kRequest && request[2] == command;
+    Bytes out(t.begin(), t.end());
+    out.resize(n, 0);
+    return out;
 }
 
 } // namespace
@@ -34,15 +28,29 @@ bool isByteRequest(ByteView request, Byte command, std::size_t size)
 
 UserRecord UserMemory::makeRecord(std::uint32_t card, const Bytes& name)
 {
-    UserRecord r;
-    r.fill(0xFF);
-    r[0] = kUserPresent;
-    Bytes cardBytes(4);
-    putCard(cardBytes, 0, card);
-    std::copy(cardBytes.begin(), cardBytes.end(), r.begin() + 1);
-    std::fill(r.begin() + 5, r.begin() + 15, Byte(' '));
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 10), r.begin() + 5);
-    return r;
+    return UserRecordBlock{kUserPresent, card, name}.encode();
+}
+
+bool UserMemory::store(std::uint32_t slot, const UserRecord& record)
+{
+    if (!fits(slot))
+        return false;
+    if (record[0] == kUserPresent)
+        users_[slot] = record;
+    else
+        users_.erase(slot);
+    return true;
+}
+
+std::vector<std::string> UserMemory::dump() const
+{
+    std::vector<std::string> out;
+    for (const auto& [slot, record] : users_) {
+        const std::uint32_t card = cardAt(record, 1);
+        out.push_back(std::to_string(slot + 1) + ' ' + cardTextAt(record, 1) + ' '
+                      + hexDump(UserRecordBlock::nameOf(record)) + ' ' + std::to_string(templatesOf(card).size()));
+    }
+    return out;
 }
 
 void UserMemory::putUser(std::uint32_t slot, std::uint32_t card, const Bytes& name)
@@ -115,95 +123,86 @@ bool UserMemory::answersByte(ByteView request)
     }
 }
 
-std::optional<UserAnswer> UserMemory::answerByte(ByteView request, Byte device, char fingerModule)
+std::optional<UserAnswer> UserMemory::answerByte(ByteView request, Byte device, char fingerModule, bool refuse)
 {
     const Byte command = request[2];
     switch (command) {
     case cmd::kCounts:
-        if (request.size() != ByteCommandFrame::kShortest)
+        if (!parsePlainRequest(request, command))
             return std::nullopt;
         return UserAnswer{{MemoryCountReply{device, std::uint32_t(users_.size()), events_,
                                             std::uint32_t(fingerCount())}.build()}};
     case cmd::kUserFormat:
-        if (request.size() != ByteCommandFrame::kShortest)
+        if (!parsePlainRequest(request, command))
             return std::nullopt;
         users_.clear();
         return followOn({confirmReply(device, command, 0), confirmReply(device, command, 1)});
     case cmd::kUserReadOne:
     case cmd::kUserReadPage: {
-        if (request.size() != 9)
+        const auto read = UserReadRequest::parse(request);
+        if (!read)
             return std::nullopt;
-        const std::uint32_t first = le32At(request, 3);
         const std::vector<UserRecord> list = listed();
-        if (first >= list.size())
-            return UserAnswer{{UserReadError{device, command, first}.build()}};
-        UserPageReply page{device, command, first, {}};
-        const std::size_t n = std::min(UserPageReply::recordCount(command), list.size() - first);
+        if (read->first >= list.size())
+            return UserAnswer{{UserReadError{device, command, read->first}.build()}};
+        UserPageReply page{device, command, read->first, {}};
+        const std::size_t n = std::min(UserPageReply::recordCount(command), list.size() - read->first);
         for (std::size_t i = 0; i < n; ++i)
-            page.records.insert(page.records.end(), list[first + i].begin(), list[first + i].end());
+            page.records.insert(page.records.end(), list[read->first + i].begin(), list[read->first + i].end());
         return UserAnswer{{page.build()}};
     }
     case cmd::kUserWriteOne:
     case cmd::kUserWritePage: {
-        const std::size_t records = command == cmd::kUserWriteOne ? 1 : UserPageReply::kPageRecords;
-        if (request.size() != 7 + records * kRecordSize + 2)
+        const auto write = UserWriteRequest::parse(request);
+        if (!write)
             return std::nullopt;
-        const std::uint32_t first = le32At(request, 3);
-        for (std::size_t k = 0; k < records; ++k) {
-            const UserRecord r = recordAt(request, 7 + k * kRecordSize);
-            if (r[0] == kUserPresent)
-                users_[first + std::uint32_t(k)] = r;
-            else
-                users_.erase(first + std::uint32_t(k));
-        }
-        return UserAnswer{{UserWriteAck{device, command, first}.build()}};
+        // The byte family's acknowledgement has no refusal: what does not fit is not kept.
+        if (!refuse)
+            for (std::size_t k = 0; k < write->records.size(); ++k)
+                store(write->first + std::uint32_t(k), write->records[k]);
+        return UserAnswer{{UserWriteAck{device, command, write->first}.build()}};
     }
     case cmd::kFingerErase: {
-        if (request.size() != ByteCommandFrame::kShortest)
+        if (!parsePlainRequest(request, command))
             return std::nullopt;
         if (fingerCount() == 0)
             return UserAnswer{{confirmReply(device, command, 0)}};
         templates_.clear();
         return followOn({confirmReply(device, command, 2), confirmReply(device, command, 1)});
     }
-    case cmd::kFingerCount: {
-        if (!isByteRequest(request, command, 9))
+    case cmd::kFingerCount:
+    case cmd::kFingerDelete: {
+        const auto r = CardRequest::parse(request);
+        if (!r || r->command != command)
             return std::nullopt;
-        const std::uint32_t card = cardAt(request, 3);
-        return UserAnswer{{FingerCountReply{device, card, Byte(templatesOf(card).size())}.build()}};
+        if (command == cmd::kFingerCount)
+            return UserAnswer{{FingerCountReply{device, r->card, Byte(templatesOf(r->card).size())}.build()}};
+        templates_.erase(r->card);
+        return UserAnswer{{FingerDeleteAck{device, r->card}.build()}};
     }
     case cmd::kFingerRead: {
-        if (!isByteRequest(request, command, 10))
+        const auto r = FingerReadRequest::parse(request);
+        if (!r)
             return std::nullopt;
-        const std::uint32_t card = cardAt(request, 3);
-        const Byte finger = request[7];
-        const auto& list = templatesOf(card);
-        FingerTemplateReply reply{device, card, finger, {}};
-        if (finger >= 1 && finger <= list.size()) {
-            reply.templ = list[finger - 1];
-            reply.templ.resize(fingerTemplateSize(fingerModule), 0);
-        }
+        const auto& list = templatesOf(r->card);
+        FingerTemplateReply reply{device, r->card, r->finger, {}};
+        if (r->finger >= 1 && r->finger <= list.size())
+            reply.templ = sized(list[r->finger - 1], fingerTemplateSize(fingerModule));
         return UserAnswer{{reply.build()}};
     }
     case cmd::kFingerWrite: {
-        if (request.size() < 10)
+        const auto w = FingerWriteRequest::parse(request);
+        if (!w)
             return std::nullopt;
-        const std::uint32_t card = cardAt(request, 3);
-        FingerWriteReply reply{device, card, Byte(templatesOf(card).size()), FingerWriteReply::kFull};
-        if (!full()) {
-            const ByteView t = request.subspan(8, request.size() - 10);
-            templates_[card].push_back(Bytes(t.begin(), t.end()));
-            reply.stored = Byte(templatesOf(card).size());
+        FingerWriteReply reply{device, w->card, Byte(templatesOf(w->card).size()), FingerWriteReply::kFull};
+        if (refuse) {
+            reply.result = FingerWriteReply::kRefused;
+        } else if (!full()) {
+            templates_[w->card].push_back(sized(w->templ, fingerTemplateSize(fingerModule)));
+            reply.stored = Byte(templatesOf(w->card).size());
             reply.result = FingerWriteReply::kWritten;
         }
         return UserAnswer{{reply.build()}};
-    }
-    case cmd::kFingerDelete: {
-        if (!isByteRequest(request, command, 9))
-            return std::nullopt;
-        const std::uint32_t card = cardAt(request, 3);
-        templates_.erase(card);
-        return UserAnswer{{FingerDeleteAck{device, card}.build()}};
     }
     default: return std::nullopt;
     }
@@ -213,7 +212,7 @@ std::optional<UserAnswer> UserMemory::answerByte(ByteView request, Byte device, 
 
 bool UserMemory::answersAscii(ByteView request) { return ascii::registrationRequestLength(request).has_value(); }
 
-std::optional<UserAnswer> UserMemory::answerAscii(ByteView request)
+std::optional<UserAnswer> UserMemory::answerAscii(ByteView request, bool refuse)
 {
     using namespace proto::ascii;
     const std::string name = AsciiCommandFrame::name(request);
@@ -232,54 +231,51 @@ std::optional<UserAnswer> UserMemory::answerAscii(ByteView request)
         return UserAnswer{{countReply(name, std::uint16_t(users_.size()))}};
     if (name == kFingerCount)
         return UserAnswer{{countReply(name, std::uint16_t(fingerCount()))}};
-    if (name == kUserWrite) {
-        const std::uint16_t word = std::uint16_t(request[6] << 8 | request[7]);
-        const std::uint32_t firstSlot = std::uint32_t(word >= 0x100 ? word - 0x100 : 0) * kUserPageRecords;
-        for (std::size_t k = 0; k < kUserPageRecords; ++k) {
-            const UserRecord r = recordAt(request, kUserPageRecordsAt + k * kRecordSize);
-            if (r[0] == kUserPresent)
-                users_[firstSlot + std::uint32_t(k)] = r;
-        }
-        return UserAnswer{{userWriteReply(word, "OK")}};
+    if (const auto page = UserWritePage::parse(request)) {
+        const std::uint32_t firstSlot = std::uint32_t(page->pageIndex) * kUserPageRecords;
+        bool fitted = !refuse;
+        for (std::size_t k = 0; fitted && k < page->records.size(); ++k)
+            if (page->records[k][0] == kUserPresent && !fits(firstSlot + std::uint32_t(k)))
+                fitted = false;
+        for (std::size_t k = 0; fitted && k < page->records.size(); ++k)
+            if (page->records[k][0] == kUserPresent)
+                store(firstSlot + std::uint32_t(k), page->records[k]);
+        return UserAnswer{{userWriteReply(page->pageWord(), fitted ? "OK" : "FA")}};
     }
-    if (name == kOneWrite) {
-        const std::uint16_t slot = std::uint16_t(request[6] << 8 | request[7]);
-        UserRecord r = recordAt(request, 8);
-        if (r[0] == kUserPresent)
-            users_[slot] = r;
-        else
-            users_.erase(slot);
-        return UserAnswer{{oneWriteReply(slot, "OK")}};
+    if (const auto one = OneWriteRequest::parse(request)) {
+        // The flag: 0x81 adds, anything else deletes.
+        UserRecord r = one->record;
+        if (r[0] != kUserPresent)
+            r[0] = kUserEmpty;
+        const bool ok = !refuse && store(one->slot, r);
+        return UserAnswer{{oneWriteReply(one->slot, ok ? "OK" : "FA")}};
     }
-    if (name == kFingerWrite) {
-        const std::uint32_t card = cardAt(request, 6);
+    if (const auto w = ascii::FingerWriteRequest::parse(request)) {
+        if (refuse)
+            return UserAnswer{{cardStatusReply(name, w->card, "FA")}};
         if (full())
-            return UserAnswer{{cardStatusReply(name, card, "FU")}};
-        const ByteView t = request.subspan(10, request.size() - 12);
-        templates_[card].push_back(Bytes(t.begin(), t.end()));
-        return UserAnswer{{cardStatusReply(name, card, "OK")}};
+            return UserAnswer{{cardStatusReply(name, w->card, "FU")}};
+        templates_[w->card].push_back(sized(w->templ, asciiTemplateSize_));
+        return UserAnswer{{cardStatusReply(name, w->card, "OK")}};
     }
-    if (name == kFingerDelete) {
-        const std::uint32_t card = cardAt(request, 6);
-        templates_.erase(card);
-        return UserAnswer{{cardStatusReply(name, card, "OK")}};
+    if (const auto card = parseCardRequest(request, kFingerDelete)) {
+        if (refuse)
+            return UserAnswer{{cardStatusReply(name, *card, "FA")}};
+        templates_.erase(*card);
+        return UserAnswer{{cardStatusReply(name, *card, "OK")}};
     }
-    if (name == kFingerRead) {
-        const std::uint32_t card = cardAt(request, 6);
-        const auto& list = templatesOf(card);
+    if (const auto card = parseCardRequest(request, kFingerRead)) {
+        const auto& list = templatesOf(*card);
         if (list.empty())
-            return UserAnswer{{fingerReadReply(card, 0, 0, {})}};
+            return UserAnswer{{fingerReadReply(*card, 0, 0, {})}};
         std::vector<Bytes> replies;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            Bytes t = list[i];
-            t.resize(asciiTemplateSize_, 0);
-            replies.push_back(fingerReadReply(card, Byte(list.size()), Byte(i + 1), t));
-        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            replies.push_back(fingerReadReply(*card, Byte(list.size()), Byte(i + 1), sized(list[i], asciiTemplateSize_)));
         return followOn(std::move(replies));
     }
-    if (name == kUserRead) {
-        if (request.size() != kUserReadStart.size() + 2)
-            return UserAnswer{}; // a stop: nothing streams here, nothing to answer
+    if (isPlainRequest(request, kUserReadStop))
+        return UserAnswer{}; // nothing streams here after the pages: nothing to answer
+    if (isPlainRequest(request, kUserReadStart)) {
         // The pages leave back to back in one write; the end follows after the gap.
         const std::vector<UserRecord> list = listed();
         Bytes pages;

@@ -17,8 +17,12 @@
 //
 // Replies that follow unasked (the second format reply, the end of a read, the next finger)
 // leave after the follow-on gap, longer than the PC's quiet time, so each is a frame of its own.
-// Reads return the users in slot order, without the empty slots.
+// Reads return the users in slot order, without the empty slots. A memory with a user capacity
+// keeps no user in a slot beyond it (an ASCII write answers "FA"); a refusing memory (the fault
+// `refuse`) stores nothing and answers "FA", or result 0 to a 0x94. Templates written are kept
+// in the size of the terminal's module (S 384, N 400, D 480; the ASCII family 384 or 480).
 #include "link/proto/Bytes.h"
+#include "link/proto/RegRequests.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +32,7 @@
 
 namespace termsim {
 
-using UserRecord = std::array<proto::Byte, 22>;
+using proto::UserRecord;
 
 // What the memory answers to one request.
 struct UserAnswer {
@@ -52,6 +56,8 @@ public:
     std::size_t fingerCount() const;
     // Fingerprints the memory holds at most (0: no limit); a write beyond is "memory full".
     void setFingerCapacity(std::size_t n) { fingerCapacity_ = n; }
+    // Slots the memory holds (0: no limit).
+    void setUserCapacity(std::size_t n) { userCapacity_ = n; }
     // Events the counts reply reports.
     void setEventCount(std::uint32_t n) { events_ = n; }
 
@@ -64,22 +70,29 @@ public:
     // A template of `size` bytes made from the card and the finger.
     static proto::Bytes makeTemplate(std::uint32_t card, int finger, std::size_t size);
     static UserRecord makeRecord(std::uint32_t card, const proto::Bytes& name);
+    // One line a user, in slot order: slot (from 1), card, name bytes in hexadecimal, templates.
+    std::vector<std::string> dump() const;
 
     // --- Answers ------------------------------------------------------------------------------
     static bool answersByte(proto::ByteView request);
     static bool answersAscii(proto::ByteView request);
     // The answer to one complete request with a good CRC; nothing for other requests.
-    std::optional<UserAnswer> answerByte(proto::ByteView request, proto::Byte replyDevice, char fingerModule);
-    std::optional<UserAnswer> answerAscii(proto::ByteView request);
+    std::optional<UserAnswer> answerByte(proto::ByteView request, proto::Byte replyDevice, char fingerModule,
+                                         bool refuse = false);
+    std::optional<UserAnswer> answerAscii(proto::ByteView request, bool refuse = false);
 
 private:
     std::vector<UserRecord> listed() const;
     UserAnswer followOn(std::vector<proto::Bytes> replies) const;
     bool full() const { return fingerCapacity_ > 0 && fingerCount() >= fingerCapacity_; }
+    bool fits(std::uint32_t slot) const { return userCapacity_ == 0 || slot < userCapacity_; }
+    // Stores or empties a slot (a record without 0x81 empties it); false beyond the capacity.
+    bool store(std::uint32_t slot, const UserRecord& record);
 
     std::map<std::uint32_t, UserRecord> users_;
     std::map<std::uint32_t, std::vector<proto::Bytes>> templates_;
     std::size_t fingerCapacity_ = 0;
+    std::size_t userCapacity_ = 0;
     std::uint32_t events_ = 0;
     int gapMs_ = kDefaultFollowOnGapMs;
     std::size_t asciiTemplateSize_ = 384;

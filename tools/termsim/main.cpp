@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     opt("server-port", "Finder: the server port (default 1500).", "P");
     opt("quiet", "Log nothing.");
     addEventOptions(p);
+    addUserOptions(p);
     p.process(app);
 
     QTextStream out(stdout);
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
     t.setNetwork(net);
 
     QString eventError;
-    if (!applyEventOptions(p, t, &eventError))
+    if (!applyEventOptions(p, t, &eventError) || !applyUserOptions(p, *sim, &eventError))
         fail(eventError);
     Faults& f = t.faults();
     f.silent = p.isSet("silent");
