@@ -44,6 +44,8 @@ public:
     virtual QList<int> termCardSelection() const = 0;
     virtual int termCardCurrentRow() const = 0;
     virtual void setTermRowBlack(int row) = 0;
+    // The row becomes the current row and the first one shown.
+    virtual void showTermRow(int row) = 0;
     // ctTextMsg, and the hourglass.
     virtual void setMessage(const QString& text) = 0;
     virtual void setBusy(bool busy) = 0;

@@ -9,6 +9,7 @@
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
 #include "users/RegisterParts.h"
+#include "users/RegTabWork.h"
 
 namespace users {
 
@@ -31,8 +32,13 @@ public:
         User_RegListView();
     }
     void User_CommOpen(const JobStart& job) override;
-    void endJob() override { engine_.endJob(); }
+    void endJob() override
+    {
+        tab_.reader.stop();
+        engine_.endJob();
+    }
     void start00543Timer() override { engine_.start00543Timer(); }
+    void SScmdRmt_Release(int index) override { tab_.commands.mouseUp(index, true, true); }
 
     // --- RegSteps: the window's frame ---------------------------------------------------------
     int currentTab() const override;
@@ -46,9 +52,26 @@ public:
     void clearTermCard() override;
     int termCardRows() const override;
 
+    // --- RegSteps: the tab's commands and whole-terminal transfers (RegTabWork) ---------------
+    RegTabWork& tab() { return tab_; }
+    void User_CommUserWriteKX1() override { tab_.User_CommUserWriteKX1(); }
+    void User_CommUserWrite() override { tab_.User_CommUserWrite(); }
+    void User_FNGSendPrepare(const QString& termCode) override { tab_.User_FNGSendPrepare(termCode); }
+    void User_CommFNGRead() override { tab_.reader.User_CommFNGRead(); }
+    void User_FNGRead1KX1() override { tab_.reader.User_FNGRead1KX1(); }
+    void User_FNGRead2() override { tab_.reader.User_FNGRead2(); }
+    void User_FNGReadNext(const QString& scope) override { tab_.reader.User_FNGReadNext(scope); }
+    void User_FNGReadRequest() override { tab_.reader.User_FNGReadRequest(); }
+    void User_FNGDataSave(const QString& card) override { tab_.reader.User_FNGDataSave(card); }
+    void User_FNGDataSaveKX1(const QString& card, const QString& hex, int finger) override
+    {
+        tab_.reader.User_FNGDataSaveKX1(card, hex, finger);
+    }
+
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
+    RegTabWork tab_{window_, engine_, *this};
 };
 
 } // namespace users

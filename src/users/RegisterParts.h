@@ -53,6 +53,10 @@ public:
     // A double-click on TDBGSeek (grade checked): the selected users, or the current one, onto
     // the registration list of the terminal of tab 1.
     virtual void User_RegDataAdd(int mode) { (void)mode; }
+    // The selected rows of VSFGDataCard taken off the registration list (SScmdRmt 6).
+    virtual void User_RegDataDelete() {}
+    // SScmdRmt(index) released by the left mouse button over itself: the tab's command.
+    virtual void SScmdRmt_Release(int index) { (void)index; }
 };
 
 // The scanner and the desk card reader.

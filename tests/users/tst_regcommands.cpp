@@ -28,6 +28,7 @@ struct Host : RegCommandHost {
     QList<int> termCardSelection() const override { return selection; }
     int termCardCurrentRow() const override { return current; }
     void setTermRowBlack(int row) override { black << row; }
+    void showTermRow(int row) override { current = row; }
     void setMessage(const QString& text) override { messages << text; }
     void setBusy(bool) override {}
     void User_RegDataAdd(int mode) override { calls << QStringLiteral("add %1").arg(mode); }
