@@ -160,8 +160,8 @@ void FingerRead::tmrFNGReadChk_Timer()
     tmrFNGReadChk.stop();
     if (!active_)
         return;
-    if (!engine_.jobOpen()) {
-        stop();
+    if (engine_.mFNGReadIndex < 0) {
+        stop(); // the job ended meanwhile
         return;
     }
     askAgain();
