@@ -196,7 +196,7 @@ void RegCommands::localTakeOver()
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         if (*it < 1 || *it > host_.termCardRows())
             continue;
-        transfer::User_UserDataSaveOne(code, host_.termCardRow(*it));
+        bulk::User_UserDataSaveOne(code, host_.termCardRow(*it));
         host_.setTermRowBlack(*it);
     }
     host_.reloadLists();
@@ -211,7 +211,7 @@ void RegCommands::takeOverAll()
         users << host_.termCardRow(r);
     host_.setBusy(true);
     host_.setMessage(regtext::kTakeOverBusy);
-    transfer::User_UserDataSave(host_.termCode(), users);
+    bulk::User_UserDataSave(host_.termCode(), users);
     host_.setMessage(regtext::kTakeOverDone);
     host_.setBusy(false);
     for (int r = 1; r <= rows; ++r)

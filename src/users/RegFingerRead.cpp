@@ -35,7 +35,7 @@ QString FingerRead::card() const { return grid_.termCardRow(grid_.termCardCurren
 void FingerRead::takeOver(int row)
 {
     // The user is registered on the PC; its templates stay until the terminal's answer is in.
-    transfer::User_UserDataSaveOne(engine_.regTermCode(), grid_.termCardRow(row));
+    bulk::User_UserDataSaveOne(engine_.regTermCode(), grid_.termCardRow(row));
     grid_.setTermRowBlack(row);
 }
 
@@ -206,7 +206,7 @@ void FingerRead::User_FNGDataSave(const QString& cardText)
     QMap<int, QString> templates;
     for (int f = 1; f <= 10 && f < engine_.mFNGTemplates.size(); ++f)
         templates.insert(f, engine_.mFNGTemplates.at(f));
-    transfer::storeCardTemplates(engine_.regTermCode(), cardText, templates);
+    bulk::storeCardTemplates(engine_.regTermCode(), cardText, templates);
     engine_.mFNGTemplates = QStringList(11, QString());
     tmrFNGReadChk.stop();
 }

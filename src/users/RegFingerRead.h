@@ -7,7 +7,7 @@
 // state); the window's grid is the host.
 //
 // A card's templates are replaced only when the terminal's answer for that card has come, in one
-// transaction (transfer::storeCardTemplates): before, the user is only registered on the PC. A
+// transaction (bulk::storeCardTemplates): before, the user is only registered on the PC. A
 // user whose answer does not come (silence for kWatchMs, a bad frame) is asked again, at most
 // three times; then the read ends with " 저장 작업이 정상적으로 완료되지 못했습니다." and the card
 // keeps the templates it had.

@@ -40,7 +40,7 @@ void RegTabWork::User_CommUserWriteKX1()
 {
     const QString code = engine_.regTermCode();
     const QStringList pages =
-        transfer::userPagesKX1(code, engine_.mDeviceNo, core::G().gEditionName == QLatin1String("WEX"));
+        bulk::userPagesKX1(code, engine_.mDeviceNo, core::G().gEditionName == QLatin1String("WEX"));
     if (pages.isEmpty()) {
         // No row to send: the job goes on as after its last page.
         engine_.mJobName.clear();
@@ -52,7 +52,7 @@ void RegTabWork::User_CommUserWriteKX1()
 
 void RegTabWork::User_CommUserWrite()
 {
-    const QStringList pages = transfer::userPagesAscii(engine_.regTermCode());
+    const QStringList pages = bulk::userPagesAscii(engine_.regTermCode());
     if (pages.isEmpty()) {
         engine_.mJobName = QStringLiteral("사용자카드읽기");
         steps_.User_CommUserCount();
@@ -65,7 +65,7 @@ void RegTabWork::User_FNGSendPrepare(const QString& termCode)
 {
     engine_.display.ctTextMsg = QStringLiteral(" 송신 자료를 정리중입니다.");
     const QString module = core::G().gFingerModule;
-    const QStringList frames = transfer::templateFrames(termCode, engine_.byteFamily(), engine_.mDeviceNo,
+    const QStringList frames = bulk::templateFrames(termCode, engine_.byteFamily(), engine_.mDeviceNo,
                                                         regcmd::kx1Model(engine_.display.ctTextVersion),
                                                         module.isEmpty() ? 'S' : module.at(0).toLatin1());
     if (frames.isEmpty()) {

@@ -46,6 +46,8 @@ public:
     // The job's own link closes and whatever the part holds for it ends (tab 0 entered, a failed
     // tab switch, the window's end).
     virtual void endJob() {}
+    // SScmdRmt(index) released by the left mouse button over itself: the registration tab's command.
+    virtual void SScmdRmt_Release(int index) { (void)index; }
     // Every tab switch: the running terminal clock of tab 2 (tmrTermTimer) stops.
     virtual void stopTermClock() {}
     // Tab 2 entered at site "00543": tmr00543 starts.
@@ -53,10 +55,8 @@ public:
     // A double-click on TDBGSeek (grade checked): the selected users, or the current one, onto
     // the registration list of the terminal of tab 1.
     virtual void User_RegDataAdd(int mode) { (void)mode; }
-    // The selected rows of VSFGDataCard taken off the registration list (SScmdRmt 6).
+    // The selected rows of VSFGDataCard (or its current row) off the terminal's list.
     virtual void User_RegDataDelete() {}
-    // SScmdRmt(index) released by the left mouse button over itself: the tab's command.
-    virtual void SScmdRmt_Release(int index) { (void)index; }
 };
 
 // The scanner and the desk card reader.

@@ -4,7 +4,7 @@
 #include "UserData.h"
 
 #include "core/Clock.h"
-#include "users/RegTransfer.h"
+#include "users/RegBulk.h"
 #include "link/proto/RegRequests.h"
 
 using namespace users;
@@ -42,7 +42,7 @@ QList<int> fingersOf(const QString& card)
 
 } // namespace
 
-class TstRegTransfer : public QObject {
+class TstRegBulk : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { core::setClock({}); }
@@ -65,7 +65,7 @@ private slots:
         c.addDept("002", "영업부");
         c.addDept("001", "총무부");
         c.addDuty("005", "사원");
-        QVERIFY(transfer::User_UserDataSaveOne(kTerm, {12, "00ab34cd", "  "}));
+        QVERIFY(bulk::User_UserDataSaveOne(kTerm, {12, "00ab34cd", "  "}));
         QCOMPARE(userValue("00AB34CD", "사용자명"), QString("012-00AB34CD"));
         QTEST(userValue("00AB34CD", "발급일자"), "date");
         QCOMPARE(userValue("00AB34CD", "부서코드"), QString("001"));
@@ -77,7 +77,7 @@ private slots:
     void emptyCodeTablesGiveEmptyCodes()
     {
         UsersCase c;
-        QVERIFY(transfer::User_UserDataSaveOne(kTerm, {3, "11223344", "홍길동"}));
+        QVERIFY(bulk::User_UserDataSaveOne(kTerm, {3, "11223344", "홍길동"}));
         QCOMPARE(userValue("11223344", "사용자명"), QString("홍길동"));
         QCOMPARE(userValue("11223344", "부서코드").trimmed(), QString());
         QCOMPARE(userValue("11223344", "직책코드").trimmed(), QString());
@@ -89,7 +89,7 @@ private slots:
     {
         UsersCase c;
         c.addUser("00000001", "홍길동");
-        QVERIFY(transfer::User_UserDataSaveOne(kTerm, {7, "1A2B3C4D", "홍길동"}));
+        QVERIFY(bulk::User_UserDataSaveOne(kTerm, {7, "1A2B3C4D", "홍길동"}));
         QCOMPARE(userValue("1A2B3C4D", "사용자명"), QString("007-1A2B3C4D"));
         QCOMPARE(userValue("1A2B3C4D", "비고"), QString("[단말기등록명 : 홍길동]"));
         QCOMPARE(userValue("00000001", "사용자명"), QString("홍길동"));
@@ -113,7 +113,7 @@ private slots:
         c.addUser("0000AAAA", "김철수");
         UsersCase::exec("UPDATE 사용자관리 SET 비고 = ? WHERE 카드번호 = '0000AAAA'", {remark});
         for (int i = 0; i < 2; ++i)
-            QVERIFY(transfer::User_UserDataSaveOne(kTerm, {4, "0000AAAA", termName}));
+            QVERIFY(bulk::User_UserDataSaveOne(kTerm, {4, "0000AAAA", termName}));
         QTEST(userValue("0000AAAA", "비고"), "expected");
         QCOMPARE(userValue("0000AAAA", "사용자명"), QString("김철수"));
     }
@@ -123,7 +123,7 @@ private slots:
         UsersCase c;
         c.addUser("0000AAAA", "김철수");
         addReg("0000AAAA", 9, 0);
-        QVERIFY(transfer::User_UserDataSaveOne(kTerm, {4, "0000AAAA", "김철수"}));
+        QVERIFY(bulk::User_UserDataSaveOne(kTerm, {4, "0000AAAA", "김철수"}));
         QCOMPARE(regValue("0000AAAA", "등록순번").toInt(), 9);
         QCOMPARE(regValue("0000AAAA", "등록상태").toInt(), 2);
     }
@@ -136,7 +136,7 @@ private slots:
         addReg("0000BBBB", 2, 1); // no longer on the terminal
         const QList<TermUser> rows{{1, "0000AAAA", "김철수"}, {5, "0000CCCC", " 이영희 "}, {6, "12-34", "잘못"},
                                    {7, "0000DDDD", "이영희"}};
-        QCOMPARE(transfer::User_UserDataSave(kTerm, rows), 3);
+        QCOMPARE(bulk::User_UserDataSave(kTerm, rows), 3);
         QCOMPARE(regValue("0000AAAA", "등록상태").toInt(), 2);
         QCOMPARE(regValue("0000BBBB", "등록상태").toInt(), 0);
         QCOMPARE(regValue("0000CCCC", "등록순번").toInt(), 5);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(userValue("0000DDDD", "사용자명"), QString("007-0000DDDD"));
         QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자관리 WHERE 카드번호 LIKE '12%'"), 0);
         // A grid with only its header: every registration of the terminal becomes 0.
-        QCOMPARE(transfer::User_UserDataSave(kTerm, {}), 0);
+        QCOMPARE(bulk::User_UserDataSave(kTerm, {}), 0);
         QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 <> 0"), 0);
     }
 
@@ -153,7 +153,7 @@ private slots:
     {
         UsersCase c;
         const QString name = QString(12, QChar(0xAC00)); // 24 CP949 bytes
-        QVERIFY(transfer::User_UserDataSaveOne(kTerm, {1, "0000EEEE", name}));
+        QVERIFY(bulk::User_UserDataSaveOne(kTerm, {1, "0000EEEE", name}));
         QCOMPARE(userValue("0000EEEE", "사용자명"), QString(10, QChar(0xAC00)));
     }
 
@@ -180,7 +180,7 @@ private slots:
         for (int f : fingers)
             templates.insert(f, QStringLiteral(" %1 ").arg(QString(768, QLatin1Char('A'))));
         templates.insert(9, QStringLiteral("   ")); // blank: not stored
-        QVERIFY(transfer::storeCardTemplates(kTerm, "0012ab3f", templates));
+        QVERIFY(bulk::storeCardTemplates(kTerm, "0012ab3f", templates));
         QTEST(fingersOf("0012AB3F"), "stored");
         QTEST(regValue("0012AB3F", "지문송신").toInt(), "sent");
         if (!fingers.isEmpty() && fingers.last() != 0)
@@ -191,10 +191,10 @@ private slots:
     {
         UsersCase c;
         c.addFingers("0012AB3F", {1, 2});
-        QVERIFY(!transfer::storeCardTemplates(kTerm, "0012AB3", {{1, "AA"}}));
+        QVERIFY(!bulk::storeCardTemplates(kTerm, "0012AB3", {{1, "AA"}}));
         QCOMPARE(fingersOf("0012AB3F"), (QList<int>{1, 2}));
         UsersCase::exec("DROP TABLE 사용자등록");
-        QVERIFY(!transfer::storeCardTemplates(kTerm, "0012AB3F", {{1, "AA"}}));
+        QVERIFY(!bulk::storeCardTemplates(kTerm, "0012AB3F", {{1, "AA"}}));
         QCOMPARE(fingersOf("0012AB3F"), (QList<int>{1, 2}));
     }
 
@@ -214,7 +214,7 @@ private slots:
         c.addFingers("00000003", {1});
         c.addFingers("00000009", {1});
         bool ok = false;
-        const QList<transfer::TemplateToSend> set = transfer::templatesToSend(kTerm, &ok);
+        const QList<bulk::TemplateToSend> set = bulk::templatesToSend(kTerm, &ok);
         QVERIFY(ok);
         QStringList seen;
         for (const auto& t : set)
@@ -245,17 +245,17 @@ private slots:
     {
         QFETCH(QList<int>, slotList);
         QFETCH(bool, wex);
-        QList<transfer::RegRow> rows;
+        QList<bulk::RegRow> rows;
         for (int s : slotList)
             rows.append({s, QStringLiteral("%1").arg(rows.size(), 8, 10, QLatin1Char('0')), QString()});
-        const transfer::SlotWalk w = transfer::slotWalk(rows, wex);
+        const bulk::SlotWalk w = bulk::slotWalk(rows, wex);
         QString shown;
-        for (const transfer::SlotPlace& p : w.places)
-            shown += p.kind == transfer::SlotPlace::User ? 'U' : p.kind == transfer::SlotPlace::Reserved ? 'R' : '.';
+        for (const bulk::SlotPlace& p : w.places)
+            shown += p.kind == bulk::SlotPlace::User ? 'U' : p.kind == bulk::SlotPlace::Reserved ? 'R' : '.';
         QTEST(shown, "places");
         QTEST(w.refused, "refused");
         for (int s = 0; s < w.places.size(); ++s)
-            if (w.places.at(s).kind == transfer::SlotPlace::User)
+            if (w.places.at(s).kind == bulk::SlotPlace::User)
                 QCOMPARE(rows.at(w.places.at(s).row).slot, s + 1);
     }
 
@@ -270,7 +270,7 @@ private slots:
     void walkPages()
     {
         QFETCH(int, last);
-        QTEST(transfer::slotWalk({{last, "00000001", ""}}, false).pages(), "pages");
+        QTEST(bulk::slotWalk({{last, "00000001", ""}}, false).pages(), "pages");
     }
 
     void listMarkedSentAndRefusedRowsBackToZero()
@@ -281,13 +281,13 @@ private slots:
         addReg("00000002", 1, 6); // the same slot again
         addReg("00000003", 0, 3);
         bool ok = false;
-        const QList<transfer::RegRow> rows = transfer::markListSent(kTerm, &ok);
+        const QList<bulk::RegRow> rows = bulk::markListSent(kTerm, &ok);
         QVERIFY(ok);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 1"), 3);
         QCOMPARE(rows.at(1).name, QString("A"));
-        const transfer::SlotWalk w = transfer::slotWalk(rows, false);
-        transfer::refuseRows(kTerm, rows, w.refused);
+        const bulk::SlotWalk w = bulk::slotWalk(rows, false);
+        bulk::refuseRows(kTerm, rows, w.refused);
         QCOMPARE(regValue("00000001", "등록상태").toInt(), 1);
         QCOMPARE(regValue("00000002", "등록상태").toInt(), 0);
         QCOMPARE(regValue("00000003", "등록상태").toInt(), 0);
@@ -304,7 +304,7 @@ private slots:
         addReg("0012AB34", 1, 0);
         addReg("0012AB35", 2, 6);
         addReg("0012AB36", 5, 2);
-        const QStringList pages = transfer::userPagesKX1(kTerm, 1, false);
+        const QStringList pages = bulk::userPagesKX1(kTerm, 1, false);
         QCOMPARE(pages.size(), 1);
         const QByteArray page = QByteArray::fromHex(pages.first().toLatin1());
         QCOMPARE(page.size(), 449);
@@ -326,7 +326,7 @@ private slots:
         UsersCase c;
         for (int i = 1; i <= 13; ++i)
             addReg(QStringLiteral("000000%1").arg(i, 2, 10, QLatin1Char('0')), i * 2);
-        const QStringList pages = transfer::userPagesAscii(kTerm);
+        const QStringList pages = bulk::userPagesAscii(kTerm);
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages.at(0).startsWith(QString::fromLatin1(QByteArray("USE_WR").toHex().toUpper()) + "0100"));
         QCOMPARE(pages.at(1).mid(12, 4), QString("0101"));
@@ -362,7 +362,7 @@ private slots:
         addReg("0012AB40", 2);
         c.addFingers("0012AB3F", {2, 5});
         c.addFingers("0012AB40", {1, 3, 4});
-        const QStringList frames = transfer::templateFrames(kTerm, byteFamily, 1, kx1, module.at(0).toLatin1());
+        const QStringList frames = bulk::templateFrames(kTerm, byteFamily, 1, kx1, module.at(0).toLatin1());
         QCOMPARE(frames.size(), 5);
         QStringList heads;
         for (const QString& f : frames) {
@@ -381,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRegTransfer)
-#include "tst_regtransfer.moc"
+QTEST_MAIN(TstRegBulk)
+#include "tst_regbulk.moc"

@@ -1,4 +1,4 @@
-#include "users/RegTransfer.h"
+#include "users/RegBulk.h"
 
 #include "core/Clock.h"
 #include "core/Cp949.h"
@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace users::transfer {
+namespace users::bulk {
 
 namespace {
 
@@ -399,4 +399,4 @@ QStringList templateFrames(const QString& termCode, bool byteFamily, int device,
     return frames;
 }
 
-} // namespace users::transfer
+} // namespace users::bulk

@@ -20,7 +20,7 @@ struct TermUser {
     QString name;  // column 2, as the terminal holds it
 };
 
-namespace transfer {
+namespace bulk {
 
 // Eight hexadecimal digits (surrounding blanks removed), upper-cased; "" for anything else.
 QString cardOf(const QString& text);
@@ -103,5 +103,5 @@ QStringList userPagesAscii(const QString& termCode);
 // "FNG_WR"), sized by the family, the version mark "(KX1" and the module letter.
 QStringList templateFrames(const QString& termCode, bool byteFamily, int device, bool kx1Version, char fingerModule);
 
-} // namespace transfer
+} // namespace bulk
 } // namespace users
