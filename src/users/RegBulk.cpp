@@ -318,6 +318,37 @@ void refuseRows(const QString& termCode, const QList<RegRow>& rows, const QList<
     }
 }
 
+bool pagesGivenUp(const QString& termCode, int firstUnacknowledged, bool byteFamily)
+{
+    const QString procedure = QStringLiteral("User_CommUserWrite");
+    const QSqlDatabase db = core::mainConn();
+    QString error;
+    core::db::Transaction tx(db);
+    bool ok = tx.started();
+    if (ok && byteFamily) {
+        ok = core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 0 WHERE 단말기코드 = ? AND 등록순번 > ?"),
+                            {termCode, firstUnacknowledged * 20}, &error);
+    } else if (ok) {
+        QSqlQuery q(db);
+        ok = core::db::exec(q,
+                            QStringLiteral("SELECT 카드번호 FROM 사용자등록 WHERE 단말기코드 = ? ORDER BY 등록순번, 카드번호"),
+                            {termCode}, &error);
+        QStringList cards;
+        for (int i = 0; ok && q.next(); ++i)
+            if (i >= firstUnacknowledged * 12)
+                cards << q.value(0).toString();
+        for (const QString& card : cards) {
+            ok = ok
+              && core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 0 WHERE 단말기코드 = ? AND 카드번호 = ?"),
+                                {termCode, card}, &error);
+        }
+    }
+    ok = ok && tx.commit(&error);
+    if (!ok)
+        logError(procedure, error.isEmpty() ? db.lastError().text() : error);
+    return ok;
+}
+
 namespace {
 
 QString hexOf(const proto::Bytes& frame)

@@ -92,6 +92,12 @@ QList<RegRow> markListSent(const QString& termCode, bool* ok = nullptr);
 // Rows the walk refused get state 0, each with a WriteErrLog line.
 void refuseRows(const QString& termCode, const QList<RegRow>& rows, const QList<int>& refused);
 
+// A page queue of the full registration given up at page `firstUnacknowledged` (0 = none was
+// acknowledged): the terminal, formatted before, holds only the acknowledged pages, so the rows
+// of the other pages get state 0 and the rest keep 1. Byte family: twenty slots a page; ASCII
+// family: twelve rows a page in 등록순번 order. One transaction; false (logged) when refused.
+bool pagesGivenUp(const QString& termCode, int firstUnacknowledged, bool byteFamily);
+
 // --- The senders' frames, two upper-case hexadecimal digits a byte (the send list's entries) -----
 
 // User_CommUserWriteKX1: the terminal's list (marked sent first) in 0x76 pages of twenty slots

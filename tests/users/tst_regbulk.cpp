@@ -293,6 +293,28 @@ private slots:
         QCOMPARE(regValue("00000003", "등록상태").toInt(), 0);
     }
 
+    void pagesGivenUp_data()
+    {
+        QTest::addColumn<bool>("byteFamily");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("byte, 2 pages acknowledged") << true << 2 << 40;
+        QTest::newRow("byte, none") << true << 0 << 0;
+        QTest::newRow("ASCII, 3 pages acknowledged") << false << 3 << 36;
+    }
+    void pagesGivenUp()
+    {
+        QFETCH(bool, byteFamily);
+        QFETCH(int, first);
+        UsersCase c;
+        for (int i = 1; i <= 70; ++i)
+            addReg(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), i, 1);
+        QVERIFY(bulk::pagesGivenUp(kTerm, first, byteFamily));
+        QTEST(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 1"), "kept");
+        QFETCH(int, kept);
+        QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 1 AND 등록순번 <= ?", {kept}), kept);
+    }
+
     // --- The senders' frames ----------------------------------------------------------------
 
     void byteFamilyPageWithHoles()
