@@ -48,6 +48,7 @@ void RegTabWork::User_CommUserWriteKX1()
         return;
     }
     startQueue(pages, QStringLiteral(" 사용자카드 등록준비중..."));
+    pageQueue_ = true;
 }
 
 void RegTabWork::User_CommUserWrite()
@@ -59,10 +60,12 @@ void RegTabWork::User_CommUserWrite()
         return;
     }
     startQueue(pages, QStringLiteral(" 사용자카드 등록준비중..."));
+    pageQueue_ = true;
 }
 
 void RegTabWork::User_FNGSendPrepare(const QString& termCode)
 {
+    pageQueue_ = false; // every page was acknowledged
     engine_.display.ctTextMsg = QStringLiteral(" 송신 자료를 정리중입니다.");
     const QString module = core::G().gFingerModule;
     const QStringList frames = bulk::templateFrames(termCode, engine_.byteFamily(), engine_.mDeviceNo,
@@ -83,6 +86,16 @@ void RegTabWork::User_FNGSendPrepare(const QString& termCode)
     engine_.mFNGToSend = 0;
     engine_.mFNGSent = 0;
     startQueue(frames, engine_.display.ctTextMsg);
+}
+
+void RegTabWork::jobEnded()
+{
+    reader.stop();
+    if (!pageQueue_)
+        return;
+    pageQueue_ = false;
+    bulk::pagesGivenUp(engine_.regTermCode(), engine_.mSendIndex, engine_.byteFamily());
+    steps_.User_RegListView();
 }
 
 // --- The host of the commands ------------------------------------------------------------------

@@ -24,6 +24,10 @@ public:
     void User_CommUserWriteKX1();
     void User_CommUserWrite();
     void User_FNGSendPrepare(const QString& termCode);
+    // The job ends (by any cause, its state not yet cleared): a page queue of the full
+    // registration that did not reach its end leaves the rows of the unacknowledged pages at
+    // state 0; a fingerprint read stops.
+    void jobEnded();
 
     // --- RegCommandHost -------------------------------------------------------------------------
     bool connectionShown() const override;
@@ -51,6 +55,7 @@ public:
 
 private:
     void startQueue(const QStringList& entries, const QString& message);
+    bool pageQueue_ = false; // the queue holds the full registration's user pages
     UserRegisterWindow& window_;
     RegEngine& engine_;
     RegSteps& steps_;
