@@ -2,6 +2,7 @@
 
 #include "ui/Widgets.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,6 +171,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (index.column() < columns_.size())
             return QVariant::fromValue(columns_[index.column()].alignment | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (colourColumn_ >= 0 && !cell(index.row(), colourColumn_).isEmpty())
+            return QColor(cell(index.row(), colourColumn_));
+        return {};
     default:
         return {};
     }

@@ -59,6 +59,9 @@ public:
 
     // Sorts rows first .. last (inclusive) by column; the others stay where they are.
     void sortRange(int column, Qt::SortOrder order, int first, int last);
+    // The text colour of each row is named by its cell in this (hidden) column ("#ff0000"); an
+    // empty cell keeps the grid's colour. -1: none.
+    void setColourColumn(int column) { colourColumn_ = column; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -73,6 +76,7 @@ private:
     QStringList fitted(const QStringList& cells) const;
     QList<GridColumn> columns_;
     QList<QStringList> rows_;
+    int colourColumn_ = -1;
 };
 
 class ListGrid : public QTableView {
@@ -88,6 +92,7 @@ public:
     void setRows(QList<QStringList> rows);
     int appendRow(const QStringList& cells) { return model_->appendRow(cells); }
     void setRow(int row, const QStringList& cells) { model_->setRow(row, cells); }
+    void setColourColumn(int column) { model_->setColourColumn(column); }
     QString cell(int row, int column) const { return model_->cell(row, column); }
     void setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
     int rowCount() const { return model_->rowCount(); }

@@ -10,6 +10,7 @@
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/AsciiCommands.h"
+#include "link/proto/RegRequests.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
 
@@ -368,6 +369,7 @@ void RegEngine::tmrClosing_Timer()
 void RegEngine::endJob()
 {
     Change c(this);
+    steps_.jobEnded();
     ++epoch_;
     for (QTimer* t : {&tmrConnChk, &tmrConnCheck, &tmrDisconn, &tmrClosing, &tmrVer, &tmrConnpgb, &tmrConnCfgpgb,
                       &tmr00543, &tmrKX1Memory, &tmrKX1CommFNGRead, &tmrKX1FNGReadOne, &tmrSndData, &tmrSndDataChk})
@@ -515,6 +517,13 @@ void RegEngine::progressStep()
     }
 }
 
+bool RegEngine::readStartQueued(bool more) const
+{
+    static const QString start = QString::fromLatin1(q(proto::ascii::userReadStart()).toHex().toUpper());
+    return mSendIndex >= 0 && mSendIndex < mSendList.size() && mSendList.at(mSendIndex) == start
+        && (!more || mSendIndex + 1 < mSendList.size());
+}
+
 bool RegEngine::queueAdvance()
 {
     mRetryCount = 0;
@@ -584,6 +593,10 @@ bool RegEngine::User_ReadFileAppend(const QString& line)
 
 void RegEngine::streamedPage(const QByteArray& page)
 {
+    // A running stream answers its read start: the watch waits on from this page, and the start
+    // is never sent again into the stream.
+    if (readStartQueued() && tmrSndDataChk.isActive())
+        tmrSndDataChk.start();
     ++mPageCount;
     progressStep();
     const QString number = QStringLiteral("%1").arg(mPageCount, 4, 10, QLatin1Char('0'));

@@ -153,6 +153,8 @@ public:
     // The send queue moves on after an accepted reply: true when an entry is left (its send
     // tick is started); the reply watch stops either way.
     bool queueAdvance();
+    // The entry the queue waits on is a user-list read start ("USE_RDSTART"); `more`: one follows it.
+    bool readStartQueued(bool more = false) const;
     // The progress bar one step on (not past its maximum), with its per cent.
     void progressStep();
     // The tab's connection bar shows and grows (tab 1: with the tab lock), from mConnSteps.

@@ -277,7 +277,14 @@ void RegEngine::useReply()
                 stopUserReadStream();
             log(QStringLiteral("User Read END"));
             display.ctTextMsg = QStringLiteral(" 사용자 카드정보 읽기 완료");
-            User_DisconnStart();
+            // A queued read start is answered: the queue goes on (NET_XX follows); a read of its
+            // own closes the link.
+            if (readStartQueued(true)) {
+                queueAdvance();
+            } else {
+                tmrSndDataChk.stop();
+                User_DisconnStart();
+            }
             steps_.User_UserDataProc();
         } else {
             log(QStringLiteral("User Read 알수없는 응답내용"));

@@ -358,6 +358,8 @@ void RegEngine::fingerDeleteBranch()
 {
     if (mWorkName != QStringLiteral("KX1개별삭제작업") && mWorkName != QStringLiteral("KX1개별등록작업"))
         return;
+    // The terminal holds no fingerprint of the card any more.
+    regdb::setFingerSent(regTermCode(), QString::fromStdString(proto::cardTextAt(links::view(mRcvBuf), 3)), 0, kProc);
     if (queueAdvance())
         display.ctTextMsg = QStringLiteral(" 사용자지문 삭제중...");
     else

@@ -65,6 +65,8 @@ public:
     // --- The send queue's two ticks (tmrSndData, tmrSndDataChk) ---------------------------------
     virtual void tmrSndData_Timer() {}
     virtual void tmrSndDataChk_Timer() {}
+    // The job ends, by any cause (before its state is cleared).
+    virtual void jobEnded() {}
 
     // --- The window ---------------------------------------------------------------------------
     // The tab in front of C1Tab (0, 1, 2).

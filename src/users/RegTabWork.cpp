@@ -15,13 +15,13 @@
 namespace users {
 
 RegTabWork::RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps)
-    : commands(*this), reader(engine, *this), window_(window), engine_(engine), steps_(steps)
+    : commands(*this), reader(engine, *this), send(engine, steps), window_(window), engine_(engine), steps_(steps)
 {
 }
 
 // --- The full registration's senders -----------------------------------------------------------
 
-void RegTabWork::startQueue(const QStringList& entries, const QString& message)
+void BulkSend::startQueue(const QStringList& entries, const QString& message)
 {
     engine_.display.ctTextMsg = message;
     // The bar runs over the entries as the queue sends them.
@@ -36,7 +36,7 @@ void RegTabWork::startQueue(const QStringList& entries, const QString& message)
     emit engine_.changed();
 }
 
-void RegTabWork::User_CommUserWriteKX1()
+void BulkSend::User_CommUserWriteKX1()
 {
     const QString code = engine_.regTermCode();
     const QStringList pages =
@@ -51,7 +51,7 @@ void RegTabWork::User_CommUserWriteKX1()
     pageQueue_ = true;
 }
 
-void RegTabWork::User_CommUserWrite()
+void BulkSend::User_CommUserWrite()
 {
     const QStringList pages = bulk::userPagesAscii(engine_.regTermCode());
     if (pages.isEmpty()) {
@@ -63,7 +63,7 @@ void RegTabWork::User_CommUserWrite()
     pageQueue_ = true;
 }
 
-void RegTabWork::User_FNGSendPrepare(const QString& termCode)
+void BulkSend::User_FNGSendPrepare(const QString& termCode)
 {
     pageQueue_ = false; // every page was acknowledged
     engine_.display.ctTextMsg = QStringLiteral(" 송신 자료를 정리중입니다.");
@@ -88,9 +88,8 @@ void RegTabWork::User_FNGSendPrepare(const QString& termCode)
     startQueue(frames, engine_.display.ctTextMsg);
 }
 
-void RegTabWork::jobEnded()
+void BulkSend::jobEnded()
 {
-    reader.stop();
     if (!pageQueue_)
         return;
     pageQueue_ = false;
@@ -145,8 +144,10 @@ int RegTabWork::termCardCurrentRow() const { return window_.terminalGrid()->curr
 
 void RegTabWork::setTermRowBlack(int row)
 {
-    // The grid shows every row in its one text colour; nothing to change until it colours rows.
-    (void)row;
+    // Column 3 names the row's colour; empty is the grid's own (black) text.
+    ui::ListGrid* g = window_.terminalGrid();
+    if (row >= 1 && row <= g->rowCount())
+        g->setCell(row - 1, 3, QString());
 }
 
 void RegTabWork::showTermRow(int row)

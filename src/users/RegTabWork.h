@@ -12,22 +12,39 @@ class RegEngine;
 class RegSteps;
 class UserRegisterWindow;
 
+// The full registration's senders on the engine: the user pages (User_CommUserWriteKX1,
+// User_CommUserWrite) and the fingerprints after them (User_FNGSendPrepare) go into the send list
+// and the queue starts; the progress bar runs over the entries as the queue sends them.
+class BulkSend {
+public:
+    BulkSend(RegEngine& engine, RegSteps& steps) : engine_(engine), steps_(steps) {}
+    void User_CommUserWriteKX1();
+    void User_CommUserWrite();
+    void User_FNGSendPrepare(const QString& termCode);
+    // The job ends (by any cause, its state not yet cleared): a page queue that did not reach its
+    // end leaves the rows of the unacknowledged pages at state 0.
+    void jobEnded();
+
+private:
+    void startQueue(const QStringList& entries, const QString& message);
+    RegEngine& engine_;
+    RegSteps& steps_;
+    bool pageQueue_ = false; // the queue holds the user pages
+};
+
 class RegTabWork : public RegCommandHost {
 public:
     RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps);
 
     RegCommands commands;
     FingerRead reader;
+    BulkSend send;
 
-    // The full registration's senders (User_CommUserWriteKX1, User_CommUserWrite) and the
-    // fingerprints after the pages (User_FNGSendPrepare).
-    void User_CommUserWriteKX1();
-    void User_CommUserWrite();
-    void User_FNGSendPrepare(const QString& termCode);
-    // The job ends (by any cause, its state not yet cleared): a page queue of the full
-    // registration that did not reach its end leaves the rows of the unacknowledged pages at
-    // state 0; a fingerprint read stops.
-    void jobEnded();
+    void jobEnded()
+    {
+        reader.stop();
+        send.jobEnded();
+    }
 
     // --- RegCommandHost -------------------------------------------------------------------------
     bool connectionShown() const override;
@@ -54,8 +71,6 @@ public:
     void reloadLists() override;
 
 private:
-    void startQueue(const QStringList& entries, const QString& message);
-    bool pageQueue_ = false; // the queue holds the full registration's user pages
     UserRegisterWindow& window_;
     RegEngine& engine_;
     RegSteps& steps_;

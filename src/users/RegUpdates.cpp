@@ -13,9 +13,10 @@ namespace {
 
 const QString kWindow = QStringLiteral("frm사용자등록2");
 
-void run(const QString& sql, const QVariantList& values, const QString& procedure)
+} // namespace
+
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QString& procedure)
 {
-    QSqlQuery q(core::mainConn());
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant& v : values)
@@ -24,9 +25,14 @@ void run(const QString& sql, const QVariantList& values, const QString& procedur
     }
     if (!ok)
         core::WriteErrLog(kWindow, procedure, core::kUnnumberedError, q.lastError().text());
+    return ok;
 }
 
-} // namespace
+void run(const QString& sql, const QVariantList& values, const QString& procedure)
+{
+    QSqlQuery q(core::mainConn());
+    run(q, sql, values, procedure);
+}
 
 void addFingerSent(const QString& termCode, const QString& card, const QString& procedure)
 {

@@ -4,8 +4,16 @@
 // Each statement binds its values and runs alone; a failure is logged (WriteErrLog under the
 // window's name and the given procedure) and the caller goes on.
 #include <QString>
+#include <QVariantList>
+
+class QSqlQuery;
 
 namespace users::regdb {
+
+// Prepares and runs a statement with its values on the main connection; false, and logged under
+// the procedure, when it fails. The query keeps its rows.
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values, const QString& procedure);
+void run(const QString& sql, const QVariantList& values, const QString& procedure);
 
 // 지문송신 + 1 for the card on the terminal.
 void addFingerSent(const QString& termCode, const QString& card, const QString& procedure);

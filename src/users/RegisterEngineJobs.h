@@ -8,18 +8,20 @@
 // other steps of RegSteps, which do nothing until they are built.
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
+#include "users/RegTransfer.h"
 #include "users/RegisterParts.h"
 #include "users/RegTabWork.h"
 
 namespace users {
 
-class EngineJobs : public RegisterJobs, public RegSteps {
+class EngineJobs : public RegisterJobs, public RegSteps, public RegTab {
 public:
     explicit EngineJobs(UserRegisterWindow& window);
     // The engine's last words (an ending job) no longer reach the window.
     ~EngineJobs() override;
 
     RegEngine& engine() { return engine_; }
+    RegTransfer& transfer() { return transfer_; }
 
     // --- RegisterJobs -------------------------------------------------------------------------
     void resetRegistrationJob() override { engine_.resetRegistrationJob(); }
@@ -39,6 +41,8 @@ public:
     }
     void start00543Timer() override { engine_.start00543Timer(); }
     void SScmdRmt_Release(int index) override { tab_.commands.mouseUp(index, true, true); }
+    void User_RegDataAdd(int mode) override;
+    void User_RegDataDelete() override;
 
     // --- RegSteps: the window's frame ---------------------------------------------------------
     int currentTab() const override;
@@ -52,11 +56,47 @@ public:
     void clearTermCard() override;
     int termCardRows() const override;
 
+    // --- RegSteps: the registration list, its transfers and read-back (RegTransfer) -------------
+    void User_RegListView() override;
+    void User_CommUserCount() override { transfer_.User_CommUserCount(); }
+    void User_CommFNGCount() override { transfer_.User_CommFNGCount(); }
+    void User_CommFNGFormat() override { transfer_.User_CommFNGFormat(); }
+    void User_CommUserFormat() override { transfer_.User_CommUserFormat(); }
+    void User_CommMemoryCount() override { transfer_.User_CommMemoryCount(); }
+    void User_CommUserRead() override { transfer_.User_CommUserRead(); }
+    void User_CommUserStop() override { transfer_.User_CommUserStop(); }
+    void User_CommUserReadKX1(const QString& mode) override { transfer_.User_CommUserReadKX1(mode); }
+    void User_UserDataProc() override { transfer_.User_UserDataProc(); }
+    void User_UserDataProcKX1(const QString& hex, const QString& mode, const QString& first) override
+    {
+        transfer_.User_UserDataProcKX1(hex, mode, first);
+    }
+    void User_CommFNGWrite() override { transfer_.User_CommFNGWrite(); }
+    void User_CommUserDelete() override { transfer_.User_CommUserDelete(); }
+    void User_ONEUserDeleteKX1() override { transfer_.User_ONEUserDeleteKX1(); }
+    void tmrSndData_Timer() override { transfer_.tmrSndData_Timer(); }
+    void tmrSndDataChk_Timer() override { transfer_.tmrSndDataChk_Timer(); }
+    void jobEnded() override
+    {
+        tab_.jobEnded();
+        transfer_.jobEnded();
+    }
+    void User_CommFNGWriteKX1() override { transfer_.User_CommFNGWriteKX1(); }
+
+    // --- RegTab ---------------------------------------------------------------------------------
+    QList<Selected> selectedDataRows() const override;
+    QList<Selected> selectedTermRows() const override;
+    int dataTopRow() const override;
+    int termTopRow() const override;
+    void clearTermRows() override { clearTermCard(); }
+    void addTermRow(const QString& slot, const QString& card, const QString& name, bool blue) override;
+    void reloadDataRows() override { User_RegListView(); }
+
     // --- RegSteps: the tab's commands and whole-terminal transfers (RegTabWork) ---------------
     RegTabWork& tab() { return tab_; }
-    void User_CommUserWriteKX1() override { tab_.User_CommUserWriteKX1(); }
-    void User_CommUserWrite() override { tab_.User_CommUserWrite(); }
-    void User_FNGSendPrepare(const QString& termCode) override { tab_.User_FNGSendPrepare(termCode); }
+    void User_CommUserWriteKX1() override { tab_.send.User_CommUserWriteKX1(); }
+    void User_CommUserWrite() override { tab_.send.User_CommUserWrite(); }
+    void User_FNGSendPrepare(const QString& termCode) override { tab_.send.User_FNGSendPrepare(termCode); }
     void User_CommFNGRead() override { tab_.reader.User_CommFNGRead(); }
     void User_FNGRead1KX1() override { tab_.reader.User_FNGRead1KX1(); }
     void User_FNGRead2() override { tab_.reader.User_FNGRead2(); }
@@ -71,6 +111,7 @@ public:
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
+    RegTransfer transfer_{engine_, *this};
     RegTabWork tab_{window_, engine_, *this};
 };
 

@@ -268,15 +268,21 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgDataCard_->setColumns({{QStringLiteral("등록"), 600},
                                {QStringLiteral("카드번호"), 1000},
                                {QStringLiteral("사용자명"), 1600, Qt::AlignLeft | Qt::AlignVCenter},
-                               {QStringLiteral("상태"), 1000}});
+                               {QStringLiteral("상태"), 1000},
+                               {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
+    vsfgDataCard_->setColourColumn(4);
     vsfgTermCard_ = new ui::ListGrid(page);
     vsfgTermCard_->setObjectName(QStringLiteral("VSFGTermCard"));
     vsfgTermCard_->setColumns({{QStringLiteral("등록"), 600},
                                {QStringLiteral("카드번호"), 1000},
-                               {QStringLiteral("사용자명"), 1400, Qt::AlignLeft | Qt::AlignVCenter}});
+                               {QStringLiteral("사용자명"), 1400, Qt::AlignLeft | Qt::AlignVCenter},
+                               {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
+    vsfgTermCard_->setColourColumn(3);
     for (ui::ListGrid* g : {vsfgDataCard_, vsfgTermCard_}) {
         headerFontSize(g, 9);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        g->installEventFilter(this);
     }
 
     cboTerm_[0] = new QComboBox(page);
@@ -776,8 +782,14 @@ bool UserRegisterWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == tdbgSeek_ || watched == cboTerm_[0] || watched == cboTerm_[1])
             ctTextJob_->setText(watched == tdbgSeek_ ? QStringLiteral(" ") : QString());
+        if (watched == vsfgDataCard_ || watched == vsfgTermCard_)
+            ctTextJob_->setText(QStringLiteral(" "));
     } else if (event->type() == QEvent::FocusIn) {
-        if (watched == tdbgSeek_)
+        if (watched == vsfgDataCard_)
+            ctTextJob_->setText(QStringLiteral(" 선택된 단말기에 저장된 사용자 정보를 확인합니다."));
+        else if (watched == vsfgTermCard_)
+            ctTextJob_->setText(QStringLiteral(" 선택된 단말기에 저장된 내용을 표시합니다. PC 사용자 현황의 정보와 비교하십시오."));
+        else if (watched == tdbgSeek_)
             ctTextJob_->setText(kSeekHint);
         else if (watched == cboTerm_[0] || watched == cboTerm_[1])
             ctTextJob_->setText(kTermComboHint);

@@ -112,20 +112,23 @@ struct RecordingSteps : users::RegSteps {
     QStringList pages, templates;
 };
 
+// Sets the job terminal from the register (as the tab switch does) and opens the job.
+inline void openJob(users::RegEngine& engine, const QString& job, const QString& code)
+{
+    engine.mJobName = job;
+    engine.mTermInfo = core::GetTermInfo(code);
+    engine.mDeviceNo = core::GetTermDeviceNo(code).toInt();
+    engine.mRcvEndTicks = core::GetTermSigTime(code).toInt() + 1;
+    engine.User_CommOpen();
+}
+
 // One case: the program folder, the link set, an engine on terminal T0001 (registered by the
 // case) and its recorded steps.
 struct RegCase : linktest::LinkCase {
     explicit RegCase(const QString& site = {}) : LinkCase(site), engine("frm사용자등록2등록환경", steps) {}
 
     // Sets the job terminal from the register (as the tab switch does) and opens the job.
-    void open(const QString& job, const QString& code = "T0001")
-    {
-        engine.mJobName = job;
-        engine.mTermInfo = core::GetTermInfo(code);
-        engine.mDeviceNo = core::GetTermDeviceNo(code).toInt();
-        engine.mRcvEndTicks = core::GetTermSigTime(code).toInt() + 1;
-        engine.User_CommOpen();
-    }
+    void open(const QString& job, const QString& code = "T0001") { openJob(engine, job, code); }
     // The engine's job terminal without a link (for the reply machines fed by hand).
     void term(int kind, int device = 1, const QString& code = "T0001")
     {

@@ -366,7 +366,9 @@ private slots:
         const bool written = QByteArray(QTest::currentDataTag()).startsWith("WR OK");
         QCOMPARE(c.engine.mSendIndex, written ? 1 : 0);
         QCOMPARE(c.engine.tmrSndData.isActive(), written && entries > 1);
-        QCOMPARE(c.engine.tmrSndDataChk.isActive(), !written);
+        // The end of a read answers the read's watch as well.
+        const bool readEnd = QTest::currentDataTag() == QByteArray("RD EN");
+        QCOMPARE(c.engine.tmrSndDataChk.isActive(), !written && !readEnd);
         if (refused)
             QCOMPARE(c.logLines("User Write Fail").size(), 1);
         if (QTest::currentDataTag() == QByteArray("RD EN"))
