@@ -65,26 +65,8 @@ bool isEvent(const Decoded& d, Mode mode)
 // failed (*error set).
 bool lookUpUsers(const QStringList& cards, QHash<QString, QString>* names, QString* error)
 {
-    if (cards.isEmpty())
-        return true;
-    QStringList marks;
-    QVariantList values;
-    for (const QString& c : cards) {
-        marks.append(QStringLiteral("?"));
-        values.append(c);
-    }
-    QSqlQuery q(core::mainConn());
-    q.setForwardOnly(true);
-    if (!core::db::exec(q,
-                        QStringLiteral("SELECT 카드번호, 사용자명 FROM 사용자관리 WHERE 카드번호 IN (%1) ORDER BY 카드번호")
-                            .arg(marks.join(QStringLiteral(", "))),
-                        values, error))
+    if (!core::db::signalEventUserNames(cards, names, error))
         return false;
-    while (q.next()) {
-        const QString card = q.value(0).toString();
-        if (!names->contains(card))
-            names->insert(card, q.value(1).toString());
-    }
     for (const QString& c : cards)
         if (!names->contains(c))
             names->insert(c, kUnknownUser);
@@ -92,15 +74,23 @@ bool lookUpUsers(const QStringList& cards, QHash<QString, QString>* names, QStri
 }
 
 // The hexadecimal digits of a batch as bytes; a digit that is not hexadecimal reads as 0.
+int nibble(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return 0;
+}
+
 QByteArray bytesOf(const QString& hex)
 {
-    QByteArray out;
-    out.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int hi = QStringView(hex).mid(i, 1).toInt(nullptr, 16);
-        const int lo = QStringView(hex).mid(i + 1, 1).toInt(nullptr, 16);
-        out.append(char(hi << 4 | lo));
-    }
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = char(nibble(hex.at(2 * i)) << 4 | nibble(hex.at(2 * i + 1)));
     return out;
 }
 

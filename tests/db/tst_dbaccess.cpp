@@ -327,6 +327,38 @@ private slots:
         QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 3);
     }
 
+    // The user names of a batch's cards come from one prepared statement of a fixed number of
+    // places: a longer list goes in parts, a short one repeats a card, and a card two rows hold
+    // takes the name of the first.
+    void eventCardUserNames()
+    {
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, db::Stage::Current));
+        QSqlQuery insert(mainConn());
+        QStringList cards;
+        for (int i = 0; i < 25; ++i) {
+            const QString card = QString("%1").arg(0xA000 + i, 8, 16, QChar('0')).toUpper();
+            cards.append(card);
+            if (i % 2 == 0)
+                QVERIFY(insert.exec(QString("INSERT INTO 사용자관리 (카드번호, 사용자명) VALUES ('%1', '사용자%2')").arg(card).arg(i)));
+        }
+        QVERIFY(insert.exec("INSERT INTO 사용자관리 (카드번호, 사용자명) VALUES ('0000A000', '나중')"));
+
+        QHash<QString, QString> names;
+        QVERIFY(db::signalEventUserNames(cards, &names));
+        QCOMPARE(names.size(), 13);
+        QCOMPARE(names.value("0000A000"), QString("사용자0"));
+        QCOMPARE(names.value("0000A018"), QString("사용자24"));
+        QVERIFY(!names.contains("0000A011"));
+
+        names.clear();
+        QVERIFY(db::signalEventUserNames({"0000A002"}, &names));
+        QCOMPARE(names, (QHash<QString, QString>{{"0000A002", "사용자2"}}));
+        names.clear();
+        QVERIFY(db::signalEventUserNames({}, &names));
+        QVERIFY(names.isEmpty());
+    }
+
     // A stored event is in the file for any other connection as soon as the insert returns.
     void storedEventIsDurable()
     {

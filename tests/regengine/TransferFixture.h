@@ -106,6 +106,15 @@ struct Terminal {
         return id;
     }
     quint16 port() const { return sim.listenPort(); }
+    // Moves the terminal onto a pseudo-terminal pair whose other end the program knows as COM<com>.
+    bool onPty(int com)
+    {
+        sim.close();
+        if (!pty.start() || !sim.openSerial(pty.b))
+            return false;
+        core::IniFile(core::installIniPath()).write("Serial", QStringLiteral("COM%1").arg(com), pty.a);
+        return true;
+    }
     termsim::UserMemory& memory() { return sim.terminal().userMemory(); }
     QList<QByteArray> received() const
     {
@@ -122,6 +131,7 @@ struct Terminal {
             out << (r.startsWith('A') ? QString::number(quint8(r.at(2)), 16) : QString::fromLatin1(r.left(6)));
         return out;
     }
+    fixtures::PtyPair pty;
     termsim::SimulatedTerminal sim;
     QSignalSpy requests;
 };

@@ -73,11 +73,24 @@ class TstRegTransfer : public QObject {
 private slots:
     // --- One-user send --------------------------------------------------------------------------
 
+    void asciiOneUserSend_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("socket") << false;
+        QTest::newRow("pty") << true;
+    }
     void asciiOneUserSend()
     {
+        QFETCH(bool, serial);
         TransferCase c;
         Terminal t(termsim::Family::Ascii);
-        c.addTerminal("T0001", 2, 1, "127.0.0.1", t.port(), 1);
+        if (serial) {
+            if (!t.onPty(3))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            c.addTerminal("T0001", 2, 0, " ", 0, 1, 3);
+        } else {
+            c.addTerminal("T0001", 2, 1, "127.0.0.1", t.port(), 1);
+        }
         twoUsersSelected(c, 2, 2, 3);
         c.engine.display.ctTextVersion = kTrmF;
         c.open("개별등록");

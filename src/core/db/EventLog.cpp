@@ -13,7 +13,7 @@ namespace {
 QVariant text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 } // namespace
 
-EventLog::EventLog(const QSqlDatabase& db) : find_(db), insert_(db), rename_(db)
+EventLog::EventLog(const QSqlDatabase& db) : find_(db), insert_(db), rename_(db), users_(db)
 {
     const Dialect d = Dialect::of(db);
     prepared_ = find_.prepare(QStringLiteral("SELECT ID, 사용자명 FROM 신호누적 WHERE 발생일자 = ? AND 발생시각 = ? "
@@ -44,6 +44,41 @@ bool EventLog::renameUser(qint64 id, const QString& userName, QString* error)
         return false;
     }
     rename_.finish();
+    return true;
+}
+
+bool EventLog::userNames(const QStringList& cards, QHash<QString, QString>* names, QString* error)
+{
+    if (!usersPrepared_) {
+        QStringList marks;
+        for (int i = 0; i < kCardsPerLookup; ++i)
+            marks.append(QStringLiteral("?"));
+        users_.setForwardOnly(true);
+        usersPrepared_ = users_.prepare(
+            QStringLiteral("SELECT 카드번호, 사용자명 FROM 사용자관리 WHERE 카드번호 IN (%1) ORDER BY 카드번호")
+                .arg(marks.join(QStringLiteral(", "))));
+        if (!usersPrepared_) {
+            if (error)
+                *error = users_.lastError().text();
+            return false;
+        }
+    }
+    for (qsizetype from = 0; from < cards.size(); from += kCardsPerLookup) {
+        // A short part repeats its first card in the places left over.
+        for (int i = 0; i < kCardsPerLookup; ++i)
+            users_.bindValue(i, text(cards.at(from + i < cards.size() ? from + i : from)));
+        if (!users_.exec()) {
+            if (error)
+                *error = users_.lastError().text();
+            return false;
+        }
+        while (users_.next()) {
+            const QString card = users_.value(0).toString();
+            if (!names->contains(card))
+                names->insert(card, users_.value(1).toString());
+        }
+        users_.finish();
+    }
     return true;
 }
 
@@ -106,6 +141,11 @@ EventInsert insertSignalEvent(const SignalEvent& e, QString* error, LoggedEvent*
 bool renameSignalEventUser(qint64 id, const QString& userName, QString* error)
 {
     return mainLog().renameUser(id, userName, error);
+}
+
+bool signalEventUserNames(const QStringList& cards, QHash<QString, QString>* names, QString* error)
+{
+    return mainLog().userNames(cards, names, error);
 }
 
 void releaseEventLog() { mainEventLog().reset(); }

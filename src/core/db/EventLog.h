@@ -3,6 +3,7 @@
 // unless the same event (date, time, signal code and card; the terminal is not compared) is
 // there already. The duplicate test runs on the table's index, so the cost of an insert does not
 // grow with the log.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -35,18 +36,27 @@ public:
     EventInsert insert(const SignalEvent& e, QString* error = nullptr, LoggedEvent* first = nullptr);
     // Gives the row of this ID another user name (a punch stored before its card was registered).
     bool renameUser(qint64 id, const QString& userName, QString* error = nullptr);
+    // The user names of these cards: for each card the name on its first row of 사용자관리 (as
+    // stored); a card no user holds gets no entry. False when the query failed (*error set).
+    bool userNames(const QStringList& cards, QHash<QString, QString>* names, QString* error = nullptr);
+
+    // How many cards one lookup statement takes; longer lists go in parts.
+    static constexpr int kCardsPerLookup = 20;
 
 private:
     QSqlQuery find_;
     QSqlQuery insert_;
     QSqlQuery rename_;
+    QSqlQuery users_;
     bool prepared_ = false;
+    bool usersPrepared_ = false; // on first use
     QString prepareError_;
 };
 
 // The same on the main connection, with the statements kept prepared while it stays open.
 EventInsert insertSignalEvent(const SignalEvent& e, QString* error = nullptr, LoggedEvent* first = nullptr);
 bool renameSignalEventUser(qint64 id, const QString& userName, QString* error = nullptr);
+bool signalEventUserNames(const QStringList& cards, QHash<QString, QString>* names, QString* error = nullptr);
 // Drops those statements (the connections are about to close or change).
 void releaseEventLog();
 
