@@ -1,10 +1,12 @@
 #include "users/RegisterEngineJobs.h"
 
 #include "ui/ListGrid.h"
+#include "users/ConfigPanel.h"
 #include "users/RegList.h"
 #include "users/UserMaster.h"
 #include "users/UserRegisterWindow.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTabWidget>
 
@@ -12,7 +14,11 @@
 
 namespace users {
 
-EngineJobs::EngineJobs(UserRegisterWindow& window) : window_(window), engine_(window.jobOwner(), *this)
+EngineJobs::EngineJobs(UserRegisterWindow& window)
+    : window_(window), engine_(window.jobOwner(), *this),
+      config_(engine_, {[this] { return static_cast<ConfigView*>(window_.configPanel()); },
+                        [this] { return window_.termCombo(1) ? window_.termCombo(1)->currentText() : QString(); },
+                        [this] { return window_.lastJob(); }, [this](const JobStart& job) { User_CommOpen(job); }})
 {
     QObject::connect(&engine_, &RegEngine::changed, &window_, [this] { window_.showJobDisplay(engine_.display); });
 }

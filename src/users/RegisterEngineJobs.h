@@ -6,6 +6,7 @@
 // tab switch again after a bad frame). What the engine shows goes into the window's labels and
 // connection bars. The senders and analyses of the registration and configuration tabs are the
 // other steps of RegSteps, which do nothing until they are built.
+#include "users/ConfigTab.h"
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
 #include "users/RegTransfer.h"
@@ -22,6 +23,7 @@ public:
 
     RegEngine& engine() { return engine_; }
     RegTransfer& transfer() { return transfer_; }
+    ConfigTab& config() { return config_; }
 
     // --- RegisterJobs -------------------------------------------------------------------------
     void resetRegistrationJob() override { engine_.resetRegistrationJob(); }
@@ -43,6 +45,26 @@ public:
     void SScmdRmt_Release(int index) override { tab_.commands.mouseUp(index, true, true); }
     void User_RegDataAdd(int mode) override;
     void User_RegDataDelete() override;
+
+    // --- The configuration tab (ConfigTab) ------------------------------------------------------
+    void User_CfgView(const QString& termCode) override
+    {
+        (void)termCode;
+        config_.User_CfgView();
+    }
+    void stopTermClock() override { config_.stopTermClock(); }
+    void SScmdConfig_MouseUp(int index, int button, int x, int y, int width, int height) override
+    {
+        config_.SScmdConfig_MouseUp(index, button, x, y, width, height);
+    }
+    void User_CommCfgRead() override { config_.User_CommCfgRead(); }
+    void User_SendCfgDataKX1() override { config_.User_SendCfgDataKX1(); }
+    void User_CommCfgWrite() override { config_.User_CommCfgWrite(); }
+    void User_CommTimeRead() override { config_.User_CommTimeRead(); }
+    void User_CommTimeWrite() override { config_.User_CommTimeWrite(); }
+    void User_SigCfgData() override { config_.User_SigCfgData(); }
+    void User_SigCfgDataKX1() override { config_.User_SigCfgDataKX1(); }
+    void startTermClock() override { config_.startTermClock(); }
 
     // --- RegSteps: the window's frame ---------------------------------------------------------
     int currentTab() const override;
@@ -111,6 +133,7 @@ public:
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
+    ConfigTab config_;
     RegTransfer transfer_{engine_, *this};
     RegTabWork tab_{window_, engine_, *this};
 };

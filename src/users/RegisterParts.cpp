@@ -1,5 +1,6 @@
 #include "users/RegisterParts.h"
 
+#include "users/EnrolmentParts.h"
 #include "users/RegisterEngineJobs.h"
 
 namespace users {
@@ -34,7 +35,7 @@ std::unique_ptr<EnrolmentHooks> makeEnrolmentHooks(UserRegisterWindow& window)
 {
     if (enrolmentFactory())
         return enrolmentFactory()(window);
-    return std::make_unique<EnrolmentHooks>();
+    return std::make_unique<EnrolmentParts>(window);
 }
 
 } // namespace users

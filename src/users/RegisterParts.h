@@ -6,7 +6,8 @@
 // switch, its buttons and its end; each part implements its interface and is made for every
 // window by the factory below. A method left as it is here does nothing, so until a part is
 // built nothing of it happens: the terminal jobs run on the registration engine (EngineJobs,
-// RegisterEngineJobs.h); no scanner is touched until the enrolment is built.
+// RegisterEngineJobs.h); the scanner, the card check and the desk card reader on EnrolmentParts
+// (EnrolmentParts.h).
 //
 // The frame releases the window's own claims (links::router().release under its owner names)
 // itself; a part's endJob closes only what the part opened for the job.
@@ -52,6 +53,12 @@ public:
     virtual void stopTermClock() {}
     // Tab 2 entered at site "00543": tmr00543 starts.
     virtual void start00543Timer() {}
+    // A button of SScmdConfig (tab 2) released: its index, the mouse button (1 left), the pointer
+    // in the button and the button's size.
+    virtual void SScmdConfig_MouseUp(int index, int button, int x, int y, int width, int height)
+    {
+        (void)index, (void)button, (void)x, (void)y, (void)width, (void)height;
+    }
     // A double-click on TDBGSeek (grade checked): the selected users, or the current one, onto
     // the registration list of the terminal of tab 1.
     virtual void User_RegDataAdd(int mode) { (void)mode; }
@@ -82,12 +89,15 @@ public:
     // Site "00516": the new button starts the desk card reader; leaving the card box stops it.
     virtual void startDeskReader() {}
     virtual void stopDeskReader() {}
+    // A click on chkCardRead with the box's new state: the card check starts or stops (a refused
+    // start unticks the box).
+    virtual void chkCardRead_Click(bool ticked) { (void)ticked; }
 };
 
 using RegisterJobsFactory = std::function<std::unique_ptr<RegisterJobs>(UserRegisterWindow&)>;
 using EnrolmentFactory = std::function<std::unique_ptr<EnrolmentHooks>(UserRegisterWindow&)>;
 
-// The parts a new window gets (the program's own: EngineJobs, and EnrolmentHooks as they stand).
+// The parts a new window gets (the program's own: EngineJobs and EnrolmentParts).
 // Installing an empty factory restores the program's own.
 void setRegisterJobsFactory(RegisterJobsFactory factory);
 void setEnrolmentFactory(EnrolmentFactory factory);

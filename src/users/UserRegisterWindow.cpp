@@ -1,5 +1,7 @@
 #include "users/UserRegisterWindow.h"
 
+#include "users/ConfigPanel.h"
+
 #include "core/Clock.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
@@ -48,9 +50,6 @@ const QString kTermComboHint = QStringLiteral(" 단말기를 선택합니다.");
 
 // The indexes of the buttons in their row, left to right.
 const QList<int> kButtonOrder{0, 1, 6, 7, 8, 9, 2, 3, 4};
-
-const char* const kConfigComboNames[] = {"cboR1Type",     "cboR2Type",  "cboR1TypeTerm",
-                                         "cboR2TypeTerm", "cboCardFNG", "cboCardFNGTerm"};
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -206,6 +205,10 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     vsfgCard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgCard_->setFixedWidth(px(2900));
     connect(vsfgCard_, &QAbstractItemView::doubleClicked, this, &UserRegisterWindow::cardGridDoubleClicked);
+    chkCardRead_ = new QCheckBox(QStringLiteral("카드정보"), page);
+    chkCardRead_->setObjectName(QStringLiteral("chkCardRead"));
+    connect(chkCardRead_, &QCheckBox::clicked, this, [this](bool ticked) { enrolment_->chkCardRead_Click(ticked); });
+    ctTextSignal_ = makeLabel(QStringLiteral("ctTextSignal"), QString(), page);
     fingerPanel_ = new QWidget(page);
     fingerPanel_->setObjectName(QStringLiteral("C1Image"));
 
@@ -235,7 +238,11 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     auto* top = new QHBoxLayout;
     top->addWidget(imageUser_, 0, Qt::AlignTop);
     top->addLayout(editorGrid_, 1);
-    top->addWidget(vsfgCard_);
+    auto* cardColumn = new QVBoxLayout;
+    cardColumn->addWidget(chkCardRead_);
+    cardColumn->addWidget(vsfgCard_, 1);
+    cardColumn->addWidget(ctTextSignal_);
+    top->addLayout(cardColumn);
     top->addWidget(fingerPanel_);
 
     auto* v = new QVBoxLayout(page);
@@ -364,20 +371,15 @@ void UserRegisterWindow::buildConfigurationTab(QWidget* page)
     auto* v = new QVBoxLayout(page);
     auto* termRow = new QHBoxLayout;
     termRow->addWidget(cboTerm_[1], 1);
+    termRow->addWidget(makeLabel(QStringLiteral("lblRTC"), QStringLiteral("단말기 현재시각"), page));
     termRow->addWidget(ctTextRTC_);
     v->addLayout(termRow);
     v->addWidget(picConnCfg_);
-    auto* combos = new QGridLayout;
-    int n = 0;
-    for (const char* name : kConfigComboNames) {
-        auto* c = new QComboBox(page);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(n < 4 ? relayTypeEntries() : cardFingerEntries());
-        combos->addWidget(c, n / 2, n % 2);
-        ++n;
-    }
-    v->addLayout(combos);
-    v->addStretch(1);
+    configPanel_ = new ConfigPanel(page);
+    v->addWidget(configPanel_, 1);
+    connect(configPanel_, &ConfigPanel::released, this, [this](int index, int button, int x, int y, int w, int h) {
+        jobs_->SScmdConfig_MouseUp(index, button, x, y, w, h);
+    });
 
     for (QComboBox* c : cboTerm_) {
         c->installEventFilter(this);

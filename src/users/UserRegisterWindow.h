@@ -104,6 +104,9 @@ public:
     // VSFGCard, the cards captured at a terminal (order, card), and the panel that holds the
     // fingerprint pictures.
     ui::ListGrid* cardGrid() const { return vsfgCard_; }
+    // chkCardRead ("카드정보", the card check's switch) and ctTextSignal (its status text).
+    QCheckBox* cardReadBox() const { return chkCardRead_; }
+    QLabel* signalText() const { return ctTextSignal_; }
     QWidget* fingerPanel() const { return fingerPanel_; }
     // A double-click on a row of VSFGCard: the editor shows the captured card's user.
     void cardGridDoubleClicked();
@@ -129,6 +132,9 @@ public:
     // cboCardFNGTerm, by name.
     QComboBox* configCombo(const QString& name) const;
     QFrame* configConnectingBar() const { return picConnCfg_; }
+    // The two panels of settings and the command row SScmdConfig (nullptr while the window is
+    // being made).
+    class ConfigPanel* configPanel() const { return configPanel_; }
 
 protected:
     void runButton(int index) override;
@@ -187,6 +193,8 @@ private:
     QList<QLabel*> labels_;
     QGridLayout* editorGrid_ = nullptr;
     ui::ListGrid* vsfgCard_ = nullptr;
+    QCheckBox* chkCardRead_ = nullptr;
+    QLabel* ctTextSignal_ = nullptr;
     QWidget* fingerPanel_ = nullptr;
     // Tab 1
     ui::ListGrid* tdbgSeek_ = nullptr;
@@ -203,6 +211,7 @@ private:
     QLabel* ctTextRTC_ = nullptr;
     QFrame* picConnCfg_ = nullptr;
     QProgressBar* cfgProgress_ = nullptr;
+    class ConfigPanel* configPanel_ = nullptr;
     // Both
     QComboBox* cboTerm_[2] = {};
     QLabel* ctTextJob_ = nullptr;

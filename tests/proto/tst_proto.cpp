@@ -12,6 +12,7 @@
 #include "link/proto/FinderPacket.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/Frames.h"
+#include "link/proto/OnlineFrames.h"
 #include "link/proto/PrivateFrames.h"
 #include "link/proto/ReplyLength.h"
 
@@ -92,6 +93,52 @@ QByteArray reply(Byte command, int size, Byte byte3 = 0, Byte byte7 = 0)
 class TstProto : public QObject {
     Q_OBJECT
 private slots:
+    // The card check's ONLINE frames: what a reply is by its count and letters, the "DAT"
+    // record with its CRC, and the texts shown of a record.
+    void onlineFrames()
+    {
+        StoredEventRecord card;
+        card.recordType = 0x81;
+        card.signalCode = 0x09;
+        card.clock = *BcdClock::read(view(hex("23 05 17 08 30 00")));
+        card.card = 0x0A1B2C3D;
+        const QByteArray dat = q(OnlineData{1, card, 5}.build());
+        QCOMPARE(dat, hex("4F 4E 4C 49 4E 45 01 44 41 54 81 09 23 05 17 08 30 00 0A 1B 2C 3D"
+                          "00 00 00 00 00 00 00 00 00 00 05 BD F0"));
+        QCOMPARE(onlineReplyKind(view(dat)), OnlineReply::Data);
+        const auto parsed = OnlineData::parse(view(dat));
+        QVERIFY(parsed);
+        QCOMPARE(parsed->sequence, Byte(5));
+        QCOMPARE(QString::fromStdString(parsed->record.cardText()), QString("0A1B2C3D"));
+        QVERIFY(isPresentedCard(parsed->record));
+        QByteArray bad = dat;
+        bad[34] = char(bad[34] ^ 1);
+        QCOMPARE(onlineReplyKind(view(bad)), OnlineReply::Data);
+        QVERIFY(!OnlineData::parse(view(bad)));
+        QVERIFY(!OnlineData::parse(view(dat.left(34))));
+        // "EPY" is told by count and letters alone, its CRC untested; 13 bytes are no frame.
+        QByteArray epy = q(onlineFrame(1, online::kEmpty));
+        epy[11] = char(epy[11] ^ 1);
+        QCOMPARE(onlineReplyKind(view(epy)), OnlineReply::Empty);
+        QCOMPARE(onlineReplyKind(view(epy + '\0')), OnlineReply::None);
+        QCOMPARE(onlineReplyKind(view(q(onlineFrame(1, online::kPoll)))), OnlineReply::None);
+        // The event line of any other record, BCD digits as they stand.
+        StoredEventRecord other = card;
+        other.signalCode = 0x01;
+        QVERIFY(!isPresentedCard(other));
+        QCOMPARE(QString::fromStdString(eventLine(other)), QString("2023-05-17 08:30:00  01"));
+        other.clock = *BcdClock::read(view(hex("13 05 07 08 59 30")));
+        other.signalCode = 0x0A;
+        QCOMPARE(QString::fromStdString(eventLine(other)), QString("2013-05-07 08:59:30  0A"));
+        // The terminal's side: "RDT" and "ACK" are 12 bytes once their letters are in.
+        QCOMPARE(RequestLengthTable::asciiFamily(view(q(onlineFrame(1, online::kPoll)).left(10))), std::optional<std::size_t>(12));
+        QCOMPARE(onlineRequestLetters(view(q(onlineFrame(1, online::kAck)))), std::optional<std::string>("ACK"));
+        QVERIFY(!onlineRequestLetters(view(epy)));
+        // Both acknowledgements read back with their command byte.
+        QCOMPARE(SignalAck::parse(view(q(SignalAck::ofWord("NEXT", 0, 5).build())))->command, cmd::kSignalNext);
+        QCOMPARE(RequestLengthTable::byteFamily(view(q(SignalAck::ofWord("NEXT", 0, 5).build()))), std::optional<std::size_t>(6));
+    }
+
     // --- CRC-16 ----------------------------------------------------------------------------
 
     void crcOfCheckString()
@@ -148,6 +195,14 @@ private slots:
         whole("poll device 1", pollRequest(1), "41 01 51 78 53");
         whole("version device 1", versionRequest(1), "41 01 67 ED 05");
         whole("signal request", signalRequest(), "41 00 87 F2 CB");
+        whole("signal request device 1", signalRequest(1), "41 01 87 C3 F8");
+        whole("NEXT device 1 seq 05", SignalAck::ofWord("NEXT", 1, 5).build(), "41 01 89 05 BD DE");
+        whole("NEXT device 0 seq 05", SignalAck::ofWord("NEXT", 0, 5).build(), "41 00 89 05 8D E9");
+        whole("ACK device 0 seq 09", SignalAck::ofWord("ACK", 0, 9).build(), "41 00 88 09 30 1B");
+        whole("ACK device 0 seq 00", SignalAck::ofWord("ACK", 0, 0).build(), "41 00 88 00 19 8A");
+        whole("ONLINE RDT device 1", onlineFrame(1, online::kPoll), "4F 4E 4C 49 4E 45 01 52 44 54 5C AD");
+        whole("ONLINE EPY device 1", onlineFrame(1, online::kEmpty), "4F 4E 4C 49 4E 45 01 45 50 59 84 44");
+        whole("ONLINE ACK device 1", onlineFrame(1, online::kAck), "4F 4E 4C 49 4E 45 01 41 43 4B 3C D7");
         whole("NET_ON device 1", ascii::netOn(1), "4E 45 54 5F 4F 4E 01 F4 EA");
         whole("NET_XX device 1", ascii::netOff(1), "4E 45 54 5F 58 58 01 9B CC");
         whole("NET_PG device 1", ascii::netProgram(1), "4E 45 54 5F 50 47 01 21 20");

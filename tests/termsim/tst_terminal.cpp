@@ -6,6 +6,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/OnlineFrames.h"
 
 #include <QTest>
 
@@ -46,6 +47,38 @@ Identity asciiIdentity()
 class TstTerminal : public QObject {
     Q_OBJECT
 private slots:
+    // The card check's ONLINE poll: "EPY" with nothing pending, else the event as "DAT" with its
+    // sequence byte until "ACK" takes it; another device's "RDT" is not answered.
+    void onlinePolls()
+    {
+        Terminal t = pinned(asciiIdentity());
+        QCOMPARE(reply(t, onlineFrame(4, online::kPoll)), q(onlineFrame(4, online::kEmpty)));
+        t.queueEvent(samples::event(0x11), 0x07);
+        const auto dat = OnlineData::parse(view(reply(t, onlineFrame(4, online::kPoll))));
+        QVERIFY(dat);
+        QCOMPARE(dat->sequence, Byte(0x07));
+        QCOMPARE(dat->record.card, 0x11u);
+        QVERIFY(reply(t, onlineFrame(5, online::kPoll)).isEmpty());
+        QCOMPARE(OnlineData::parse(view(reply(t, onlineFrame(0, online::kPoll))))->sequence, Byte(0x07));
+        QVERIFY(t.answer(onlineFrame(4, online::kAck)).replies.empty());
+        QCOMPARE(t.acknowledgedEvents(), std::size_t(1));
+        QCOMPARE(reply(t, onlineFrame(4, online::kPoll)), q(onlineFrame(4, online::kEmpty)));
+    }
+
+    // The desk card reader is device 0 and takes 0x89 as its acknowledgement.
+    void deskReaderAcknowledgedWithNext()
+    {
+        Identity id;
+        id.device = 0;
+        Terminal t = pinned(id);
+        t.queueEvent(samples::event(0x12AB34), 0x05);
+        const auto f = RealTimeEventFrame::parse(view(reply(t, signalRequest())));
+        QVERIFY(f && f->record);
+        QCOMPARE(f->device, Byte(0));
+        t.answer(SignalAck::ofWord("NEXT", 0, 0x05).build());
+        QCOMPARE(t.pendingEvents(), std::size_t(0));
+    }
+
     void byteFamilyAnswers_data()
     {
         QTest::addColumn<QByteArray>("request");

@@ -2,6 +2,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/OnlineFrames.h"
 #include "link/proto/RegReplies.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ std::optional<QDateTime> timeOf(const BcdClock& clock)
 bool answers(Family family, ByteView request)
 {
     if (family == Family::Ascii)
-        return ascii::requestLength(AsciiCommandFrame::name(request)).has_value() || parseRmtFrame(request).has_value();
+        return ascii::requestLength(AsciiCommandFrame::name(request)).has_value() || parseRmtFrame(request).has_value()
+            || onlineRequestLetters(request) == std::string(online::kPoll);
     switch (request[2]) {
     case cmd::kPoll:
     case cmd::kVersion:
@@ -89,15 +91,18 @@ Answer Terminal::answer(ByteView request)
         if (request[1] != 0 && request[1] != identity_.device)
             return out;
         if (const auto ack = SignalAck::parse(request)) {
-            // Taken without a reply; an acknowledgement of anything but the event in flight is stale.
-            if (eventInFlight_ && !events_.empty() && events_.front().sequence == ack->sequence) {
-                events_.pop_front();
-                eventInFlight_ = false;
-                ++acknowledged_;
-            }
+            // Taken without a reply (0x88 or 0x89); an acknowledgement of anything but the event
+            // in flight is stale.
+            if (eventInFlight_ && !events_.empty() && events_.front().sequence == ack->sequence)
+                takeEventInFlight();
             return out;
         }
     } else if (request.size() < AsciiCommandFrame::kNameLength + 2 || !AsciiCommandFrame::crcOk(request)) {
+        return out;
+    } else if (onlineRequestLetters(request) == std::string(online::kAck)) {
+        // "ONLINE" + device + "ACK": the event in flight is taken; nothing answers.
+        if (request[6] == 0 || request[6] == identity_.device)
+            takeEventInFlight();
         return out;
     }
     if (!scriptedAnswers_.empty()) {
@@ -189,16 +194,32 @@ std::optional<Bytes> Terminal::answerByte(ByteView request, Byte replyDevice)
     }
 }
 
-Bytes Terminal::signalReply(Byte replyDevice)
+void Terminal::takeEventInFlight()
+{
+    if (!eventInFlight_ || events_.empty())
+        return;
+    events_.pop_front();
+    eventInFlight_ = false;
+    ++acknowledged_;
+}
+
+const PendingEvent* Terminal::nextEventOut()
 {
     if (events_.empty())
-        return RealTimeEventFrame{replyDevice, 0, std::nullopt, 0}.build();
+        return nullptr;
     // The event at the front goes out until it is acknowledged.
     if (eventInFlight_)
         ++resent_;
     eventInFlight_ = true;
-    const PendingEvent& e = events_.front();
-    return RealTimeEventFrame{replyDevice, 1, e.record, e.sequence}.build();
+    return &events_.front();
+}
+
+Bytes Terminal::signalReply(Byte replyDevice)
+{
+    const PendingEvent* e = nextEventOut();
+    if (!e)
+        return RealTimeEventFrame{replyDevice, 0, std::nullopt, 0}.build();
+    return RealTimeEventFrame{replyDevice, 1, e->record, e->sequence}.build();
 }
 
 std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
@@ -232,6 +253,15 @@ std::optional<Bytes> Terminal::answerAscii(ByteView request, Byte replyDevice)
         if (const auto when = timeOf(*clock))
             setClock(*when);
         return ascii::okReply(name);
+    }
+    if (onlineRequestLetters(request) == std::string(online::kPoll)) {
+        // "ONLINE" + device + "RDT": the next pending event as "DAT", or "EPY".
+        if (request[6] != 0 && request[6] != identity_.device)
+            return std::nullopt;
+        const PendingEvent* e = nextEventOut();
+        if (!e)
+            return onlineFrame(replyDevice, online::kEmpty);
+        return OnlineData{replyDevice, e->record, e->sequence}.build();
     }
     if (const auto rmt = parseRmtFrame(request)) {
         // Taken when it names this terminal (device 0 names every terminal).

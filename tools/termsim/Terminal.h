@@ -3,9 +3,11 @@
 // request in, the replies out. The link (SimulatedTerminal) delivers requests and carries the
 // replies, applying the faults the terminal asks for.
 //
-// Byte command family (KX1, KDR-610): poll, version, signal request with a queue of pending
-// events, acknowledgement, clock set, door. ASCII command family (TRM-2700 kinds): connect,
-// disconnect, program mode, configuration block read and write, version, clock read and write.
+// Byte command family (KX1, KDR-610, the desk card reader as device 0): poll, version, signal
+// request with a queue of pending events, acknowledgement (0x88 or 0x89), clock set, door. ASCII
+// command family (TRM-2700 kinds): connect, disconnect, program mode, configuration block read
+// and write, version, clock read and write, and the same pending events through "ONLINE" "RDT"
+// (answered "EPY" or "DAT" with the event's sequence byte) and "ACK".
 // The registration dialogue (users, fingerprints, counts) is answered by its UserMemory, the
 // stored events (reads, erase; their number in the counts) by its EventMemory; the byte
 // family's configuration block and clock read by the terminal itself. Further commands are
@@ -113,7 +115,7 @@ public:
     // called more than once.
     void scriptAnswer(std::vector<proto::Bytes> replies, const Faults& faults = {});
 
-    // --- Pending events (signal request 0x87, acknowledgement 0x88) ---------------------------
+    // --- Pending events (signal request 0x87 or "RDT", acknowledgement 0x88, 0x89 or "ACK") ------
     // Queues an event; without a sequence byte it takes the next one (1 to 255, then 1 again).
     void queueEvent(const proto::StoredEventRecord& record, std::optional<proto::Byte> sequence = {});
     // Events not yet acknowledged, the one sent last included.
@@ -161,6 +163,9 @@ private:
     std::optional<proto::Bytes> answerByte(proto::ByteView request, proto::Byte replyDevice);
     std::optional<proto::Bytes> answerAscii(proto::ByteView request, proto::Byte replyDevice);
     proto::Bytes signalReply(proto::Byte replyDevice);
+    // The event to send now (the one in flight again, or the next), or nullptr when none waits.
+    const PendingEvent* nextEventOut();
+    void takeEventInFlight();
     Faults nextFaults();
 
     Identity identity_;

@@ -1,6 +1,7 @@
 #include "link/proto/AsciiConfigBlock.h"
 
 #include "link/proto/AsciiCommands.h"
+#include "link/proto/ColumnText.h"
 #include "link/proto/Frames.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <cstdio>
 
 namespace proto {
-
-namespace {
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -47,6 +46,8 @@ std::optional<Byte> numberByte(std::string_view text)
     return static_cast<Byte>(whole);
 }
 
+namespace {
+
 Byte byteValue(const ColumnValue& value) { return value ? numberByte(*value).value_or(0) : 0; }
 
 std::string_view pairAt(std::string_view text, std::size_t from)
@@ -54,8 +55,8 @@ std::string_view pairAt(std::string_view text, std::size_t from)
     return from < text.size() ? text.substr(from, 2) : std::string_view{};
 }
 
-// Two characters read as a hexadecimal number up to the first character that is not a
-// hexadecimal digit: "FF" 0xFF, "12" 0x12, "1G" 0x01, "" and "G1" 0.
+} // namespace
+
 Byte hexPair(std::string_view text, std::size_t from)
 {
     int value = 0;
@@ -67,6 +68,8 @@ Byte hexPair(std::string_view text, std::size_t from)
     }
     return static_cast<Byte>(value);
 }
+
+namespace {
 
 // Two characters read as a decimal number: "03" 3; not a number, or negative, 0.
 Byte decimalPair(std::string_view text, std::size_t from) { return numberByte(pairAt(text, from)).value_or(0); }

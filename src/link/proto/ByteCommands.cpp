@@ -37,7 +37,7 @@ Bytes pollReply(Byte device)
 
 Bytes versionRequest(Byte device) { return ByteCommandFrame::request(device, cmd::kVersion); }
 
-Bytes signalRequest() { return ByteCommandFrame::request(0, cmd::kSignalRequest); }
+Bytes signalRequest(Byte device) { return ByteCommandFrame::request(device, cmd::kSignalRequest); }
 
 Bytes confirmReply(Byte device, Byte command, Byte status)
 {
@@ -133,14 +133,20 @@ std::optional<RealTimeEventFrame> RealTimeEventFrame::parse(ByteView frame)
 Bytes SignalAck::build() const
 {
     const Byte data[] = {sequence};
-    return ByteCommandFrame::request(device, cmd::kSignalAck, data);
+    return ByteCommandFrame::request(device, command, data);
+}
+
+SignalAck SignalAck::ofWord(std::string_view word, Byte device, Byte sequence)
+{
+    return SignalAck{device, sequence, word == "ACK" ? cmd::kSignalAck : cmd::kSignalNext};
 }
 
 std::optional<SignalAck> SignalAck::parse(ByteView frame)
 {
-    if (!shaped(frame, ByteCommandFrame::kRequest, cmd::kSignalAck, kSize))
-        return std::nullopt;
-    return SignalAck{frame[1], frame[3]};
+    for (Byte command : {cmd::kSignalAck, cmd::kSignalNext})
+        if (shaped(frame, ByteCommandFrame::kRequest, command, kSize))
+            return SignalAck{frame[1], frame[3], command};
+    return std::nullopt;
 }
 
 // --- Clock set and door ------------------------------------------------------------------------

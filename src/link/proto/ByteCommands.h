@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace proto {
 
@@ -35,6 +36,7 @@ inline constexpr Byte kEventReadOne = 0x82;
 inline constexpr Byte kEventReadPage = 0x83;
 inline constexpr Byte kSignalRequest = 0x87;
 inline constexpr Byte kSignalAck = 0x88;
+inline constexpr Byte kSignalNext = 0x89; // the card check's and the desk reader's acknowledgement
 inline constexpr Byte kFingerErase = 0x91;
 inline constexpr Byte kFingerRead = 0x93;
 } // namespace cmd
@@ -46,9 +48,9 @@ Bytes pollReply(Byte device);
 // "A", device, 0x67, CRC.
 Bytes versionRequest(Byte device);
 
-// "A", 0, 0x87, CRC: asks a terminal for its next pending event. The device byte of this
-// request is always 0.
-Bytes signalRequest();
+// "A", device, 0x87, CRC: asks a terminal for its next pending event. The main window's links
+// and the desk card reader send it with device 0; the card check names its terminal.
+Bytes signalRequest(Byte device = 0);
 
 // Status byte of a confirming answer: 1 when the terminal carried the command out; any other
 // value is a refusal.
@@ -121,11 +123,15 @@ struct RealTimeEventFrame {
     static std::optional<RealTimeEventFrame> parse(ByteView frame);
 };
 
-// "A", device, 0x88, the sequence byte of the acknowledged event, CRC.
+// "A", device, 0x88 ("ACK") or 0x89 ("NEXT"), the sequence byte of the acknowledged event, CRC.
 struct SignalAck {
     static constexpr std::size_t kSize = 6;
     Byte device = 0;
     Byte sequence = 0;
+    Byte command = cmd::kSignalAck;
+
+    // The acknowledgement named by its word: "ACK" gives 0x88, any other word 0x89.
+    static SignalAck ofWord(std::string_view word, Byte device, Byte sequence);
 
     Bytes build() const;
     static std::optional<SignalAck> parse(ByteView frame);

@@ -16,6 +16,7 @@ constexpr std::string_view kRmtOk = "RMTOK";
 constexpr std::size_t kDeviceAt = 6;
 constexpr std::size_t kSubCommandAt = 7;
 constexpr std::size_t kRmtZeroBytes = 16;
+constexpr std::size_t kOnlineShortSize = 12;
 
 bool textAt(ByteView bytes, std::size_t at, std::string_view text)
 {
@@ -79,9 +80,13 @@ std::optional<RmtRequest> parseRmtFrame(ByteView frame)
 
 std::optional<std::size_t> onlineRequestLength(ByteView received)
 {
-    if (!textAt(received, 0, kOnline) || !textAt(received, kSubCommandAt, kRmt))
+    if (!textAt(received, 0, kOnline))
         return std::nullopt;
-    return kRmtRequestSize;
+    if (textAt(received, kSubCommandAt, kRmt))
+        return kRmtRequestSize;
+    if (textAt(received, kSubCommandAt, "RDT") || textAt(received, kSubCommandAt, "ACK"))
+        return kOnlineShortSize;
+    return std::nullopt;
 }
 
 Bytes rmtReply(Byte device)

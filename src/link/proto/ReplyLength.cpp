@@ -240,7 +240,8 @@ std::optional<std::size_t> RequestLengthTable::byteFamily(ByteView received)
     case cmd::kEventErase: return ByteCommandFrame::kShortest;
     case cmd::kEventReadOne:
     case cmd::kEventReadPage: return EventReadRequest::kSize;
-    case cmd::kSignalAck: return SignalAck::kSize;
+    case cmd::kSignalAck:
+    case cmd::kSignalNext: return SignalAck::kSize;
     case cmd::kClockSet: return ClockSetFrame::kSize;
     case cmd::kDoor: return DoorFrame::kSize;
     default: return registrationRequestLength(received);
@@ -252,7 +253,7 @@ std::optional<std::size_t> RequestLengthTable::asciiFamily(ByteView received)
     const std::string name = AsciiCommandFrame::name(received);
     if (name.empty())
         return std::nullopt;
-    // The remote door's "ONLINE" + device + "RMT": 32.
+    // The remote door's "ONLINE" + device + "RMT": 32; the card check's "RDT" and "ACK": 12.
     if (const auto length = onlineRequestLength(received))
         return length;
     if (const auto length = ascii::requestLength(name))

@@ -1,0 +1,527 @@
+#include "users/ConfigPanel.h"
+
+#include "users/RegisterFace.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace users {
+
+namespace {
+
+// Option buttons of one group; -1 when none is selected.
+struct Options {
+    QButtonGroup* group = nullptr;
+    QList<QRadioButton*> buttons;
+    QWidget* box = nullptr;
+
+    int selected() const { return group->checkedId(); }
+    void select(int n)
+    {
+        if (n >= 0 && n < buttons.size()) {
+            buttons[n]->setChecked(true);
+            return;
+        }
+        group->setExclusive(false);
+        for (QRadioButton* b : buttons)
+            b->setChecked(false);
+        group->setExclusive(true);
+    }
+};
+
+QString named(const char* name, int side, int element = -1)
+{
+    QString n = QString::fromUtf8(name) + (side == 1 ? QStringLiteral("Term") : QString());
+    return element >= 0 ? n + QStringLiteral("(%1)").arg(element) : n;
+}
+
+void setIndex(QComboBox* c, int i) { c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1); }
+
+void fill(QComboBox* c, const QStringList& entries)
+{
+    c->clear();
+    c->addItems(entries);
+    c->setCurrentIndex(-1);
+}
+
+} // namespace
+
+struct ConfigPanel::Controls {
+    std::array<QLineEdit*, 2> txtMCard{};
+    QLineEdit *txtCompCode = nullptr, *txtDeviceID = nullptr;
+    QComboBox* txtCurrMode = nullptr;
+    QLineEdit* txtBackLight = nullptr;
+    QCheckBox* chk아이콘한글 = nullptr;
+    Options optSig, optReadType, optReadTime, OptCardRead, optNAND, OptSch, OptAlarm;
+    QLineEdit *txtServerIP = nullptr, *txtServerPort = nullptr;
+    std::array<QLineEdit*, 3> txtIP{};
+    QCheckBox* chkDHCP = nullptr;
+    QLineEdit* TDBNTxDelayTime = nullptr;
+    QComboBox *cboR1Type = nullptr, *cboR2Type = nullptr;
+    QLineEdit *txtR1Time = nullptr, *txtR2Time = nullptr;
+    std::array<QLineEdit*, 3> txt광고{};
+    QCheckBox* chk광고 = nullptr;
+    QComboBox* cbo시간위치 = nullptr;
+    QLineEdit* txt시간보정 = nullptr;
+    QComboBox* cboCardFNG = nullptr;
+    QLineEdit* txtModeTime = nullptr;
+    std::array<QLineEdit*, cfg::kModes> txtMenu{};
+    std::array<QTimeEdit*, 2 * cfg::kModes> DTPTime{};
+    std::array<QCheckBox*, cfg::kModes> chkMenu{};
+    QLineEdit* txtPRXkpID = nullptr;
+    QComboBox* cbo주장치 = nullptr;
+    QCheckBox *chk근태연동 = nullptr, *chk경계그림 = nullptr;
+    QIntValidator* txDelayLimits = nullptr;
+};
+
+ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ConfigPanel"));
+    build();
+    applyLayout(cfg::layoutFor(QString()));
+}
+
+QCheckBox* ConfigPanel::advertBox(int side) const { return side_[std::size_t(side)]->chk광고; }
+
+void ConfigPanel::build()
+{
+    auto* page = new QWidget;
+    grid_ = new QGridLayout(page);
+    grid_->setVerticalSpacing(2);
+    int row = 0;
+    for (int s = 0; s < 2; ++s)
+        side_[std::size_t(s)] = new Controls;
+
+    auto caption = [this](int n, const QString& text) {
+        auto* l = new QLabel(text);
+        l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(n));
+        l->setAutoFillBackground(true);
+        labels_.insert(n, l);
+        return l;
+    };
+    auto lineEdit = [](const QString& name, int side, int maxLength) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        e->setMaxLength(maxLength);
+        e->setReadOnly(side == 1);
+        return e;
+    };
+    auto number = [&](const char* name, int side, int lo, int hi, int element = -1) {
+        QLineEdit* e = lineEdit(named(name, side, element), side, 6);
+        e->setValidator(new QIntValidator(side == 1 && QByteArray(name) == "txtDeviceID" ? 1 : lo, hi, e));
+        return e;
+    };
+    auto combo = [](const char* name, int side, const QStringList& entries = {}) {
+        auto* c = new QComboBox;
+        c->setObjectName(named(name, side));
+        fill(c, entries);
+        return c;
+    };
+    auto check = [](const QString& name, const QString& text) {
+        auto* c = new QCheckBox(text);
+        c->setObjectName(name);
+        return c;
+    };
+    auto options = [](Options& o, const char* name, int side, const QStringList& texts) {
+        o.box = new QWidget;
+        auto* h = new QHBoxLayout(o.box);
+        h->setContentsMargins(0, 0, 0, 0);
+        o.group = new QButtonGroup(o.box);
+        for (int i = 0; i < texts.size(); ++i) {
+            auto* b = new QRadioButton(texts[i]);
+            b->setObjectName(named(name, side, i));
+            o.group->addButton(b, i);
+            o.buttons << b;
+            h->addWidget(b);
+        }
+        h->addStretch(1);
+    };
+    auto time = [](int side, int element) {
+        auto* t = new QTimeEdit;
+        t->setObjectName(named("DTPTime", side, element));
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+        return t;
+    };
+    // One row: its label, then the editable and the read-back widgets of each side.
+    auto addRow = [&](int n, const QString& text, const std::function<QList<QWidget*>(int)>& make) {
+        grid_->addWidget(caption(n, text), row, 0);
+        for (int s = 0; s < 2; ++s) {
+            auto* box = new QWidget;
+            auto* h = new QHBoxLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            for (QWidget* w : make(s))
+                h->addWidget(w);
+            h->addStretch(1);
+            grid_->addWidget(box, row, 1 + s);
+        }
+        ++row;
+    };
+
+    auto* head0 = new QLabel(QStringLiteral("컴퓨터 설정값"));
+    auto* head1 = new QLabel(QStringLiteral("단말기 설정값"));
+    grid_->addWidget(head0, row, 1);
+    grid_->addWidget(head1, row, 2);
+    ++row;
+
+    for (int i = 0; i < 2; ++i)
+        addRow(36 + i, QStringLiteral("관리자 #%1").arg(i + 1), [&](int s) {
+            side_[s]->txtMCard[i] = lineEdit(named("txtMCard", s, i), s, 20);
+            return QList<QWidget*>{side_[s]->txtMCard[i]};
+        });
+    addRow(11, QStringLiteral("회사코드"), [&](int s) {
+        side_[s]->txtCompCode = number("txtCompCode", s, 1, 9999);
+        return QList<QWidget*>{side_[s]->txtCompCode};
+    });
+    addRow(12, QStringLiteral("기기코드"), [&](int s) {
+        side_[s]->txtDeviceID = number("txtDeviceID", s, 0, 255);
+        return QList<QWidget*>{side_[s]->txtDeviceID};
+    });
+    addRow(13, QString(), [&](int s) {
+        Controls& c = *side_[s];
+        c.txtCurrMode = combo("txtCurrMode", s);
+        c.txtBackLight = number("txtBackLight", s, 0, 60);
+        c.chk아이콘한글 = check(named("chk아이콘한글", s), QStringLiteral("아이콘 한글표시"));
+        return QList<QWidget*>{c.txtCurrMode, c.txtBackLight, c.chk아이콘한글};
+    });
+    addRow(14, QString(), [&](int s) {
+        Controls& c = *side_[s];
+        options(c.optSig, "optSig", s, {QStringLiteral("저장안함"), QStringLiteral("저장함")});
+        c.txtServerIP = lineEdit(named("txtServerIP", s), 1, 15);
+        c.txtServerPort = lineEdit(named("txtServerPort", s), 1, 5);
+        return QList<QWidget*>{c.optSig.box, c.txtServerIP, c.txtServerPort};
+    });
+    addRow(15, QString(), [&](int s) {
+        Controls& c = *side_[s];
+        options(c.optReadType, "optReadType", s, {QStringLiteral("가능함"), QStringLiteral("버튼선택")});
+        QList<QWidget*> out{c.optReadType.box};
+        for (int i = 0; i < 3; ++i)
+            out << (c.txtIP[i] = lineEdit(named("txtIP", s, i), 1, 15));
+        c.chkDHCP = check(named("chkDHCP", s), QStringLiteral("DHCP"));
+        c.chkDHCP->setEnabled(s == 1);
+        out << c.chkDHCP;
+        return out;
+    });
+    addRow(16, QStringLiteral("카드다시읽기"), [&](int s) {
+        options(side_[s]->optReadTime, "optReadTime", s, {QStringLiteral("빠름"), QStringLiteral("보통"), QStringLiteral("느림")});
+        return QList<QWidget*>{side_[s]->optReadTime.box};
+    });
+    addRow(35, QStringLiteral("카드읽기방식"), [&](int s) {
+        options(side_[s]->OptCardRead, "OptCardRead", s, {QStringLiteral("카드번호"), QStringLiteral("사원번호")});
+        return QList<QWidget*>{side_[s]->OptCardRead.box};
+    });
+    addRow(31, QString(), [&](int s) {
+        side_[s]->TDBNTxDelayTime = number("TDBNTxDelayTime", s, 0, 9);
+        side_[s]->txDelayLimits = new QIntValidator(0, 9, side_[s]->TDBNTxDelayTime);
+        side_[s]->TDBNTxDelayTime->setValidator(side_[s]->txDelayLimits);
+        return QList<QWidget*>{side_[s]->TDBNTxDelayTime};
+    });
+    for (int r = 1; r <= 2; ++r)
+        addRow(16 + r, QStringLiteral("%1번 Relay").arg(r), [&](int s) {
+            Controls& c = *side_[s];
+            QComboBox*& type = r == 1 ? c.cboR1Type : c.cboR2Type;
+            QLineEdit*& time = r == 1 ? c.txtR1Time : c.txtR2Time;
+            type = combo(r == 1 ? "cboR1Type" : "cboR2Type", s, relayTypeEntries());
+            time = number(r == 1 ? "txtR1Time" : "txtR2Time", s, 0, 99);
+            return QList<QWidget*>{type, time};
+        });
+    const int advertLabels[] = {40, 73, 74};
+    const QString advertCaptions[] = {QStringLiteral("광고대기"), QStringLiteral("광고표시"), QStringLiteral("광고개수")};
+    for (int i = 0; i < 3; ++i)
+        addRow(advertLabels[i], advertCaptions[i], [&](int s) {
+            Controls& c = *side_[s];
+            c.txt광고[i] = number("txt광고", s, 0, i == 2 ? 20 : 255, i);
+            QList<QWidget*> out{c.txt광고[i]};
+            if (i == 2)
+                out << (c.chk광고 = check(named("chk광고", s), QStringLiteral("경계시 광고표시")));
+            return out;
+        });
+    addRow(78, QStringLiteral("시간표시/보정"), [&](int s) {
+        Controls& c = *side_[s];
+        c.cbo시간위치 = combo("cbo시간위치", s, cfg::timePositionEntries());
+        c.txt시간보정 = number("txt시간보정", s, -30, 30);
+        return QList<QWidget*>{c.cbo시간위치, c.txt시간보정};
+    });
+    addRow(38, QStringLiteral("카드, 지문사용"), [&](int s) {
+        side_[s]->cboCardFNG = combo("cboCardFNG", s, cardFingerEntries());
+        return QList<QWidget*>{side_[s]->cboCardFNG};
+    });
+    addRow(39, QStringLiteral("자료처리방식"), [&](int s) {
+        options(side_[s]->optNAND, "optNAND", s, {QString(), QString()});
+        return QList<QWidget*>{side_[s]->optNAND.box};
+    });
+    addRow(19, QStringLiteral("스케줄 기능"), [&](int s) {
+        Controls& c = *side_[s];
+        options(c.OptSch, "OptSch", s, {QStringLiteral("사용안함"), QStringLiteral("사용함")});
+        c.txtModeTime = number("txtModeTime", s, 0, 20);
+        return QList<QWidget*>{c.OptSch.box, c.txtModeTime};
+    });
+    grid_->addWidget(new QLabel(QStringLiteral("출력내용 / 시작 / 종료")), row++, 1);
+    for (int k = 0; k < cfg::kModes; ++k)
+        addRow(21 + k, QStringLiteral("%1번 모드").arg(k), [&](int s) {
+            Controls& c = *side_[s];
+            c.txtMenu[k] = lineEdit(named("txtMenu", s, k), s, 10);
+            c.DTPTime[2 * k] = time(s, 2 * k);
+            c.DTPTime[2 * k + 1] = time(s, 2 * k + 1);
+            c.chkMenu[k] = check(named("chkMenu", s, k), QString());
+            return QList<QWidget*>{c.txtMenu[k], c.DTPTime[2 * k], c.DTPTime[2 * k + 1], c.chkMenu[k]};
+        });
+    addRow(20, QStringLiteral("방범 키패드"), [&](int s) {
+        Controls& c = *side_[s];
+        options(c.OptAlarm, "OptAlarm", s, {QStringLiteral("미사용"), QStringLiteral("종류1"), QStringLiteral("종류2")});
+        c.cbo주장치 = combo("cbo주장치", s, cfg::controllerEntries());
+        c.txtPRXkpID = number("txtPRXkpID", s, 1, 2);
+        c.chk근태연동 = check(named("chk근태연동", s), QStringLiteral("연동"));
+        c.chk경계그림 = check(named("chk경계그림", s), QStringLiteral("그림"));
+        return QList<QWidget*>{c.OptAlarm.box, c.cbo주장치, c.txtPRXkpID, c.chk근태연동, c.chk경계그림};
+    });
+    // The card and fingerprint list is out of use on every installation.
+    labels_[38]->hide();
+    for (int s = 0; s < 2; ++s)
+        side_[s]->cboCardFNG->hide();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    auto* buttonRow = new QHBoxLayout;
+    const QString captions[] = {QStringLiteral("내보내기"), QStringLiteral("불러오기"), QStringLiteral("PG진입"),
+                                QStringLiteral("시간설정"), QStringLiteral("저장")};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(captions[i]);
+        b->setObjectName(QStringLiteral("SScmdConfig(%1)").arg(i));
+        b->installEventFilter(this);
+        b->setAttribute(Qt::WA_Hover);
+        buttons_[std::size_t(i)] = b;
+        buttonRow->addWidget(b);
+    }
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(scroll, 1);
+    v->addLayout(buttonRow);
+}
+
+void ConfigPanel::applyLayout(const cfg::Layout& l)
+{
+    layout_ = l;
+    const bool byte = l.byteFamily();
+    labels_[13]->setText(l.row180Caption);
+    labels_[14]->setText(l.row525Caption);
+    labels_[15]->setText(l.row885Caption);
+    labels_[31]->setText(l.txDelayCaption);
+    for (int n : {16, 35})
+        labels_[n]->setVisible(!byte);
+    for (int n : {40, 73, 74, 78})
+        labels_[n]->setVisible(byte);
+    // Program mode is a command of the ASCII family only.
+    buttons_[2]->setVisible(!byte);
+    for (int s = 0; s < 2; ++s) {
+        Controls& c = *side_[s];
+        fill(c.cboR1Type, l.relayEntries);
+        fill(c.cboR2Type, l.relayEntries);
+        c.optNAND.buttons[0]->setText(l.nandCaptions.value(0));
+        c.optNAND.buttons[1]->setText(l.nandCaptions.value(1));
+        c.txDelayLimits->setTop(l.txDelayMax);
+        for (QWidget* w : std::initializer_list<QWidget*>{c.txtBackLight, c.chk아이콘한글, c.txtServerIP, c.txtServerPort,
+                                                          c.txtIP[0], c.txtIP[1], c.txtIP[2], c.chkDHCP, c.txt광고[0],
+                                                          c.txt광고[1], c.txt광고[2], c.chk광고, c.cbo시간위치, c.txt시간보정,
+                                                          c.cbo주장치, c.chk근태연동, c.chk경계그림, c.txtModeTime})
+            w->setVisible(byte);
+        for (QWidget* w : std::initializer_list<QWidget*>{c.txtCurrMode, c.optSig.box, c.optReadType.box, c.optReadTime.box,
+                                                          c.OptCardRead.box, c.OptAlarm.box})
+            w->setVisible(!byte);
+        for (QCheckBox* m : c.chkMenu)
+            m->setVisible(byte);
+        for (QLineEdit* m : c.txtMenu)
+            m->setFixedWidth(byte ? 101 : 121);
+    }
+    if (byte) {
+        // The time-position and controller lists are refilled by a byte-family layout only.
+        for (int s = 0; s < 2; ++s) {
+            fill(side_[s]->cbo시간위치, cfg::timePositionEntries());
+            fill(side_[s]->cbo주장치, cfg::controllerEntries());
+        }
+    }
+}
+
+cfg::Side ConfigPanel::read(int side) const
+{
+    const Controls& c = *side_[std::size_t(side)];
+    cfg::Side s;
+    for (int i = 0; i < 2; ++i)
+        s.txtMCard[i] = c.txtMCard[i]->text();
+    s.txtCompCode = c.txtCompCode->text();
+    s.txtDeviceID = c.txtDeviceID->text();
+    for (int i = 0; i < c.txtCurrMode->count(); ++i)
+        s.txtCurrModeList << c.txtCurrMode->itemText(i);
+    s.txtCurrMode = c.txtCurrMode->currentIndex();
+    s.optSig = c.optSig.selected();
+    s.optReadType = c.optReadType.selected();
+    s.optReadTime = c.optReadTime.selected();
+    s.OptCardRead = c.OptCardRead.selected();
+    s.OptSch = c.OptSch.selected();
+    s.OptAlarm = c.OptAlarm.selected();
+    s.optNAND = c.optNAND.selected();
+    s.cboR1Type = c.cboR1Type->currentIndex();
+    s.cboR2Type = c.cboR2Type->currentIndex();
+    s.txtR1Time = c.txtR1Time->text();
+    s.txtR2Time = c.txtR2Time->text();
+    for (int k = 0; k < cfg::kModes; ++k) {
+        s.txtMenu[k] = c.txtMenu[k]->text();
+        s.chkMenu[k] = c.chkMenu[k]->isChecked();
+    }
+    for (int i = 0; i < 2 * cfg::kModes; ++i)
+        s.DTPTime[i] = c.DTPTime[i]->time();
+    s.txtPRXkpID = c.txtPRXkpID->text();
+    s.TDBNTxDelayTime = c.TDBNTxDelayTime->text();
+    s.cboCardFNG = c.cboCardFNG->currentIndex();
+    s.txtBackLight = c.txtBackLight->text();
+    s.chk아이콘한글 = c.chk아이콘한글->isChecked();
+    s.txtServerIP = c.txtServerIP->text();
+    s.txtServerPort = c.txtServerPort->text();
+    for (int i = 0; i < 3; ++i) {
+        s.txtIP[i] = c.txtIP[i]->text();
+        s.txt광고[i] = c.txt광고[i]->text();
+    }
+    s.chkDHCP = c.chkDHCP->isChecked();
+    s.chk광고 = c.chk광고->isChecked();
+    s.cbo시간위치 = c.cbo시간위치->currentIndex();
+    s.txt시간보정 = c.txt시간보정->text();
+    s.txtModeTime = c.txtModeTime->text();
+    s.cbo주장치 = c.cbo주장치->currentIndex();
+    s.chk근태연동 = c.chk근태연동->isChecked();
+    s.chk경계그림 = c.chk경계그림->isChecked();
+    return s;
+}
+
+void ConfigPanel::write(int side, const cfg::Side& s)
+{
+    Controls& c = *side_[std::size_t(side)];
+    for (int i = 0; i < 2; ++i)
+        c.txtMCard[i]->setText(s.txtMCard[i]);
+    c.txtCompCode->setText(s.txtCompCode);
+    c.txtDeviceID->setText(s.txtDeviceID);
+    c.txtCurrMode->clear();
+    c.txtCurrMode->addItems(s.txtCurrModeList);
+    setIndex(c.txtCurrMode, s.txtCurrMode);
+    c.optSig.select(s.optSig);
+    c.optReadType.select(s.optReadType);
+    c.optReadTime.select(s.optReadTime);
+    c.OptCardRead.select(s.OptCardRead);
+    c.OptSch.select(s.OptSch);
+    c.OptAlarm.select(s.OptAlarm);
+    c.optNAND.select(s.optNAND);
+    setIndex(c.cboR1Type, s.cboR1Type);
+    setIndex(c.cboR2Type, s.cboR2Type);
+    c.txtR1Time->setText(s.txtR1Time);
+    c.txtR2Time->setText(s.txtR2Time);
+    for (int k = 0; k < cfg::kModes; ++k) {
+        c.txtMenu[k]->setText(s.txtMenu[k]);
+        c.chkMenu[k]->setChecked(s.chkMenu[k]);
+    }
+    for (int i = 0; i < 2 * cfg::kModes; ++i)
+        if (s.DTPTime[i].isValid())
+            c.DTPTime[i]->setTime(s.DTPTime[i]);
+    c.txtPRXkpID->setText(s.txtPRXkpID);
+    c.TDBNTxDelayTime->setText(s.TDBNTxDelayTime);
+    setIndex(c.cboCardFNG, s.cboCardFNG);
+    c.txtBackLight->setText(s.txtBackLight);
+    c.chk아이콘한글->setChecked(s.chk아이콘한글);
+    c.txtServerIP->setText(s.txtServerIP);
+    c.txtServerPort->setText(s.txtServerPort);
+    for (int i = 0; i < 3; ++i) {
+        c.txtIP[i]->setText(s.txtIP[i]);
+        c.txt광고[i]->setText(s.txt광고[i]);
+    }
+    c.chkDHCP->setChecked(s.chkDHCP);
+    c.chk광고->setChecked(s.chk광고);
+    setIndex(c.cbo시간위치, s.cbo시간위치);
+    c.txt시간보정->setText(s.txt시간보정);
+    c.txtModeTime->setText(s.txtModeTime);
+    setIndex(c.cbo주장치, s.cbo주장치);
+    c.chk근태연동->setChecked(s.chk근태연동);
+    c.chk경계그림->setChecked(s.chk경계그림);
+}
+
+void ConfigPanel::setLabelColours(const QMap<int, QColor>& colours)
+{
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
+        QWidget* w = it.key() == cfg::kAdvertBox ? static_cast<QWidget*>(side_[0]->chk광고) : labels_.value(it.key());
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, it.value());
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+}
+
+QColor ConfigPanel::labelColour(int n) const
+{
+    const QWidget* w = n == cfg::kAdvertBox ? static_cast<QWidget*>(side_[0]->chk광고) : labels_.value(n);
+    return w ? w->palette().color(QPalette::Window) : QColor();
+}
+
+bool ConfigPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (it == buttons_.end())
+        return QWidget::eventFilter(watched, event);
+    QPushButton* b = *it;
+    auto look = [b](bool bold, std::optional<QPalette::ColorRole> role) {
+        QFont f = b->font();
+        f.setBold(bold);
+        b->setFont(f);
+        if (role) {
+            QPalette p = b->palette();
+            p.setColor(QPalette::ButtonText, role == QPalette::Highlight ? b->palette().color(QPalette::Highlight)
+                                                                           : QApplication::palette().color(QPalette::ButtonText));
+            b->setPalette(p);
+        }
+    };
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::Enter: look(true, std::nullopt); break;
+    case QEvent::FocusOut:
+    case QEvent::Leave: look(false, std::nullopt); break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            look(true, QPalette::Highlight);
+        break;
+    }
+    case QEvent::KeyRelease: look(b->font().bold(), QPalette::ButtonText); break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            look(b->font().bold(), QPalette::Highlight);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+        if (button == 1)
+            look(b->font().bold(), QPalette::ButtonText);
+        const QPoint at = m->position().toPoint();
+        emit released(int(it - buttons_.begin()), button, at.x(), at.y(), b->width(), b->height());
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace users
