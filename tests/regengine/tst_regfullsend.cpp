@@ -7,6 +7,8 @@
 #include "core/State.h"
 #include "core/db/Sql.h"
 #include "link/proto/RegRequests.h"
+#include "users/RegFingerRead.h"
+#include "users/RegList.h"
 #include "users/RegTabWork.h"
 
 using regtest::hex;
@@ -25,7 +27,7 @@ struct FullCase : TransferCase {
     {
         steps.actions["User_CommUserWriteKX1"] = [this] { send.User_CommUserWriteKX1(); };
         steps.actions["User_CommUserWrite"] = [this] { send.User_CommUserWrite(); };
-        steps.actions["User_FNGSendPrepare"] = [this] { send.User_FNGSendPrepare("T0001"); };
+        steps.actions["User_FNGSendPrepare"] = [this] { send.User_FNGSendPrepare(steps.calls.last().section(' ', 1)); };
     }
     // The main window's persistent link of a KX1 at the terminal, its version shown.
     void kx1(Terminal& t, char module)
@@ -39,6 +41,39 @@ struct FullCase : TransferCase {
     int state(const QString& card) const { return pcRow(card) ? pcRow(card)->state : -1; }
     int sent(const QString& card) const { return pcRow(card) ? pcRow(card)->fingerSent : -1; }
     users::BulkSend send{engine, steps};
+};
+
+// VSFGTermCard of the case (its rows as the read-back left them) for the fingerprint read.
+struct TermGrid : users::RegCommandHost {
+    explicit TermGrid(const QList<QStringList>& rows) : rows(rows) {}
+    bool connectionShown() const override { return false; }
+    void resetProgress() override {}
+    QString termCode() const override { return "T0001"; }
+    QString versionText() const override { return {}; }
+    QString termKind() const override { return {}; }
+    int dataCardRows() const override { return 0; }
+    users::TermUser dataCardCurrent() const override { return {}; }
+    int termCardRows() const override { return int(rows.size()); }
+    users::TermUser termCardRow(int row) const override
+    {
+        const QStringList r = rows.value(row - 1);
+        return {r.value(0).toInt(), r.value(1), r.value(2)};
+    }
+    QList<int> termCardSelection() const override { return {}; }
+    int termCardCurrentRow() const override { return current; }
+    void setTermRowBlack(int) override {}
+    void showTermRow(int row) override { current = row; }
+    void setMessage(const QString&) override {}
+    void setBusy(bool) override {}
+    void User_RegDataAdd(int) override {}
+    void User_RegDataDelete() override {}
+    void setWriteSlot(int) override {}
+    void startJob(const QString&, int) override {}
+    void User_DisconnStart() override {}
+    void oneSendKX1() override {}
+    void reloadLists() override {}
+    const QList<QStringList>& rows;
+    int current = 1;
 };
 
 QString cardText(quint32 card) { return QString::number(card, 16).toUpper().rightJustified(8, '0'); }
@@ -182,6 +217,63 @@ private slots:
         QCOMPARE(t.memory().userCount(), std::size_t(800));
         QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 1 AND 등록순번 <= 800"), 800);
         QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 0 AND 등록순번 > 800"), 2200);
+    }
+
+    // Terminal A with 50 users of 2 templates: "전체읽기" on A; then on B all users onto its list
+    // (index 0) and "전체등록": B holds A's users with A's templates.
+    void copyBetweenTerminals()
+    {
+        FullCase c;
+        Terminal a(termsim::Family::Byte, 'S');
+        Terminal b(termsim::Family::Byte, 'S');
+        a.memory().fill(50);
+        for (const auto& [slot, record] : a.memory().users()) {
+            const quint32 card = proto::cardAt(proto::ByteView(record.data(), record.size()), 1);
+            for (int f = 1; f <= 2; ++f)
+                a.memory().putTemplate(card, termsim::UserMemory::makeTemplate(card, f, 384));
+        }
+        c.kx1(a, 'S');
+        c.addTerminal("T0002", 3, 1, "127.0.0.1", b.port(), 1);
+        c.set->FindTermKX1_Socket();
+        QTRY_COMPARE(core::G().gLinkVersion.value(1), QString("1.05"));
+        // A's users read back into VSFGTermCard, then taken over with their fingerprints.
+        c.open("버전확인");
+        QTRY_VERIFY_WITH_TIMEOUT(!c.engine.jobOpen(), 30000);
+        QCOMPARE(c.steps.term.size(), 50);
+        QList<users::TermUser> taken;
+        for (const QStringList& r : c.steps.term)
+            taken << users::TermUser{r.value(0).toInt(), r.value(1), r.value(2)};
+        QCOMPARE(users::bulk::User_UserDataSave("T0001", taken), 50);
+        TermGrid grid(c.steps.term);
+        users::FingerRead reader(c.engine, grid);
+        c.steps.actions["User_FNGRead2"] = [&] { reader.User_FNGRead2(); };
+        c.steps.actions["User_FNGReadNext"] = [&] { reader.User_FNGReadNext(c.engine.mFNGReadScope); };
+        c.steps.actions["User_FNGReadRequest"] = [&] { reader.User_FNGReadRequest(); };
+        c.steps.actions["User_FNGDataSave"] = [&] { reader.User_FNGDataSave(c.steps.calls.last().section(' ', 1)); };
+        c.steps.actions["User_FNGDataSaveKX1"] = [&] {
+            reader.User_FNGDataSaveKX1(c.steps.calls.last().section(' ', 1, 1), c.steps.templates.last(),
+                                       c.steps.calls.last().section(' ', 2).toInt());
+        };
+        c.engine.display.ctTextVersion = kKx1D;
+        c.open("지문정보전체읽기");
+        QTRY_VERIFY_WITH_TIMEOUT(!c.engine.jobOpen(), 60000);
+        QCOMPARE(c.count("SELECT COUNT(*) FROM 지문정보"), 100);
+        // B: every user onto its list, then the full registration.
+        c.steps.termCode0 = "T0002";
+        QList<users::reglist::SeekUser> all;
+        for (const users::TermUser& u : taken)
+            all << users::reglist::SeekUser{u.card, u.name, false};
+        c.prompt.answer(core::PromptAnswer::Yes);
+        QVERIFY(users::reglist::User_RegDataAdd("T0002", 0, all, {}, 0, 0));
+        c.open("사용자카드등록", "T0002");
+        QTRY_VERIFY_WITH_TIMEOUT(!c.engine.jobOpen(), 60000);
+        QCOMPARE(b.memory().userCount(), std::size_t(50));
+        for (const auto& [slot, record] : a.memory().users()) {
+            const quint32 card = proto::cardAt(proto::ByteView(record.data(), record.size()), 1);
+            QVERIFY(b.memory().users().count(slot));
+            QCOMPARE(proto::cardAt(proto::ByteView(b.memory().users().at(slot).data(), 22), 1), card);
+            QCOMPARE(b.memory().templatesOf(card), a.memory().templatesOf(card));
+        }
     }
 };
 
