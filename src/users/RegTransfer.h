@@ -78,10 +78,11 @@ public:
 
     // The hexadecimal text of a frame, as the send list holds it.
     static QString entryText(const QByteArray& frame);
+    // Starts the queue on these entries (frames as entryText) with the progress bar's maximum:
+    // the first entry leaves at the next send tick.
+    void startQueue(const QStringList& entries, int progressMax);
 
 private:
-    // Starts the queue on these entries with the progress bar's maximum.
-    void startQueue(const QStringList& entries, int progressMax);
     // A request sent now and watched as the only entry of the queue.
     void sendWatched(const QByteArray& frame, const QString& logText);
     void entryDisplay(const QByteArray& frame);

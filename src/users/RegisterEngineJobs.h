@@ -133,8 +133,8 @@ public:
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
-    ConfigTab config_;
     RegTransfer transfer_{engine_, *this};
+    ConfigTab config_;
     RegTabWork tab_{window_, engine_, *this};
 };
 

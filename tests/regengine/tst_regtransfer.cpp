@@ -191,6 +191,34 @@ private slots:
         QCOMPARE(c.pcRow("0012AB35")->state, 2);
     }
 
+    // --- One-frame requests ----------------------------------------------------------------------
+
+    void byteFormatsAndCounts()
+    {
+        TransferCase c;
+        Terminal t(termsim::Family::Byte, 'S');
+        kx1Link(c, t, 'S');
+        t.memory().setFollowOnGapMs(60000);
+        QVERIFY(c.engine.openWorkLink("KX1개별등록작업"));
+        t.requests.clear();
+        c.transfer.User_CommUserFormat();
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 작업중..."));
+        c.transfer.User_CommFNGFormat();
+        c.transfer.User_CommMemoryCount();
+        QTRY_VERIFY(t.received().size() >= 3);
+        // (the replies lead on to further requests; the first three are these)
+        QCOMPARE(t.received().mid(0, 3), (QList<QByteArray>{hex("41 01 71 1A 77"), hex("41 01 91 34 8A"), hex("41 01 66 CC 15")}));
+        QCOMPARE(logCount(c, "Card Format||ⓒ Click"), 1);
+        QCOMPARE(logCount(c, "FNG Format Click"), 1);
+        QCOMPARE(logCount(c, "Memory Count Click"), 1);
+        // Without the link: the message all the same, nothing sent, nothing logged.
+        c.engine.endJob();
+        c.engine.display.ctTextMsg.clear();
+        c.transfer.User_CommFNGFormat();
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자지문 초기화 작업중..."));
+        QCOMPARE(logCount(c, "FNG Format Click"), 1);
+    }
+
     // --- One-user delete --------------------------------------------------------------------------
 
     void asciiDeleteOfThreeUsers()

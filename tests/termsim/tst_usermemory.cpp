@@ -236,6 +236,14 @@ private slots:
         QCOMPARE(replies(a, ascii::UserWritePage{0, std::vector<UserRecord>(11, ab)}.build()).value(0),
                  q(ascii::userWriteReply(0x100, "FA")));
         QCOMPARE(a.userMemory().dump(), (std::vector<std::string>{"1 0012AB34 41422020202020202020 0"}));
+        // An ASCII terminal whose version names a KX1 keeps and returns templates of 480 bytes.
+        Identity kx1;
+        kx1.family = Family::Ascii;
+        kx1.asciiVersion = "TRM (KX1D)";
+        Terminal k(kx1);
+        replies(k, ascii::FingerWriteRequest{0x0012AB34, Bytes(480, 5)}.build());
+        QCOMPARE(ascii::parseFingerRead(view(replies(k, ascii::cardRequest(ascii::kFingerRead, 0x0012AB34)).value(0)))->templ.size(),
+                 std::size_t(480));
 
         Terminal b = byteTerminal('D');
         b.scriptFaults(refuse);

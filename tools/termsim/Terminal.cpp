@@ -56,6 +56,9 @@ bool answers(Family family, ByteView request)
 
 Terminal::Terminal(Identity identity) : identity_(std::move(identity))
 {
+    // An ASCII terminal whose version names a KX1 module keeps templates of 480 bytes.
+    if (identity_.asciiVersion.find("(KX1") != std::string::npos)
+        users_.setAsciiTemplateSize(480);
     block_.at(AsciiConfigBlock::kFrameOffset) = AsciiConfigBlock::kMarker;
     block_.at(kDeviceAt) = identity_.device;
 }
