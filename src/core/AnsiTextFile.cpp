@@ -11,12 +11,23 @@ AnsiTextFile::AnsiTextFile(const QString& path) : path_(path), file_(path)
     file_.setDirectWriteFallback(false);
 }
 
-bool AnsiTextFile::open() { return file_.open(QIODevice::WriteOnly); }
-
-bool AnsiTextFile::writeLine(const QString& line)
+bool AnsiTextFile::open(bool ownerOnly)
 {
-    const QByteArray bytes = toAnsi(line) + "\r\n";
-    return file_.write(bytes) == bytes.size();
+    if (!file_.open(QIODevice::WriteOnly))
+        return false;
+    // The temporary file is what is put in place: its rights become the file's.
+    if (ownerOnly && !file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file_.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool AnsiTextFile::writeLine(const QString& line) { return writeAnsiLine(toAnsi(line)); }
+
+bool AnsiTextFile::writeAnsiLine(const QByteArray& line)
+{
+    return file_.write(line) == line.size() && file_.write("\r\n", 2) == 2;
 }
 
 bool AnsiTextFile::commit() { return file_.commit(); }

@@ -21,10 +21,13 @@ public:
 
     QString path() const { return path_; }
     // Starts the temporary file; false when it cannot be made (the folder missing or not
-    // writable).
-    bool open();
+    // writable). ownerOnly: the file is readable and writable by its owner alone (a file that
+    // holds personal numbers), whatever an older file of that name allowed.
+    bool open(bool ownerOnly = false);
     // One line in CP949 followed by CR LF; false when it cannot be written.
     bool writeLine(const QString& line);
+    // One line already in CP949 (without its CR LF), for writers that build their lines as bytes.
+    bool writeAnsiLine(const QByteArray& line);
     // Puts the complete file in place of any older one; false (and nothing left behind) when
     // that fails.
     bool commit();

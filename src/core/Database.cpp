@@ -110,25 +110,30 @@ bool checkpointLocalDatabase(QString* error)
     return false;
 }
 
+void setServerAddress(QSqlDatabase& db, const QString& server)
+{
+    QString host = server.trimmed();
+    int port = -1;
+    const int colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        const int p = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(colon);
+        }
+    }
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+}
+
 bool openServerDatabase(const QString& connectionName, const ServerLogin& login, QString* error)
 {
     const QString trial = connectionName + QStringLiteral("-opening");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), trial);
-        QString host = login.server.trimmed();
-        int port = -1;
-        const int colon = host.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host = host.left(colon);
-            }
-        }
-        db.setHostName(host);
-        if (port > 0)
-            db.setPort(port);
+        setServerAddress(db, login.server);
         db.setDatabaseName(login.database);
         db.setUserName(login.user);
         db.setPassword(login.password);

@@ -30,6 +30,10 @@ struct ServerLogin {
     QString user;
     QString password;
 };
+// Sets the host and, where the text ends in ":" and a number, the port of a server given as
+// host[:port].
+void setServerAddress(QSqlDatabase& db, const QString& server);
+
 // Opens a server database under a connection name; the name is taken over only when the new
 // connection opened, so a failure leaves an earlier connection of that name working.
 bool openServerDatabase(const QString& connectionName, const ServerLogin& login, QString* error = nullptr);

@@ -73,10 +73,10 @@ inline const QString kTextExport00263 = QStringLiteral("TextExport00263");      
 inline const QString kTextExport00362 = QStringLiteral("TextExport00362");        // query, file name
 inline const QString kTextExport00451 = QStringLiteral("TextExport00451");        // query, file name
 inline const QString kTextExport00490 = QStringLiteral("TextExport00490");        // query
-inline const QString kTextExport00496 = QStringLiteral("TextExport00496_1");      // file name
-inline const QString kTextExport00497 = QStringLiteral("TextExport00497");        // file name
-inline const QString kTextExport00517 = QStringLiteral("TextExport00517");        // nothing
-inline const QString kTextExport00528 = QStringLiteral("TextExport00528");        // nothing
+inline const QString kTextExport00496 = QStringLiteral("TextExport00496_1");      // query, file name
+inline const QString kTextExport00497 = QStringLiteral("TextExport00497");        // query, file name
+inline const QString kTextExport00517 = QStringLiteral("TextExport00517");        // query
+inline const QString kTextExport00528 = QStringLiteral("TextExport00528");        // query
 inline const QString kTextExportSaeolSiDo = QStringLiteral("TextExport_SaeolSiDo_001"); // date "yyyy-MM-dd"
 } // namespace writers
 

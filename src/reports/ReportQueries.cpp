@@ -76,6 +76,11 @@ void punchPeriodCodes00To04(QueryText& q, const ReportFilter& f)
     q.add(QStringLiteral(" Where 신호누적.신호코드 Between '00' And '04' And 신호누적.발생일자 Between ? And ?"), {f.from, f.to});
 }
 
+void punchPeriodInOut(QueryText& q, const ReportFilter& f)
+{
+    q.add(QStringLiteral(" Where 신호누적.신호코드 In ('01', '02', '03') And 신호누적.발생일자 Between ? And ?"), {f.from, f.to});
+}
+
 void punchDepartment(QueryText& q, const ReportFilter& f)
 {
     if (!f.department.isEmpty())

@@ -49,6 +49,8 @@ QString punchBase(const QString& userColumn);
 // The period with every signal but the access events ("00"), or with the codes "00" to "04".
 void punchPeriodWithoutAccess(QueryText& q, const ReportFilter& f);
 void punchPeriodCodes00To04(QueryText& q, const ReportFilter& f);
+// The period with the check-ins, check-outs and goings-out only ("01", "02", "03").
+void punchPeriodInOut(QueryText& q, const ReportFilter& f);
 void punchDepartment(QueryText& q, const ReportFilter& f);
 } // namespace blocks
 

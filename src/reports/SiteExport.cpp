@@ -97,10 +97,13 @@ QString SiteExport(const core::ReportCall& call, const core::ReportWriters& writ
                    punches(f, QStringLiteral("EMail"), blocks::punchPeriodCodes00To04,
                            QStringLiteral(" Order By 신호누적.카드번호, 신호누적.발생일자, 신호누적.발생시각")),
                    QString());
+    // 00496 and 00497 pass their punches through 보고서Temp, which gives the file its order.
     if (site == QStringLiteral("00496"))
-        return run(kTextExport00496, {}, today + QStringLiteral(".TXT"));
+        return run(kTextExport00496, punches(f, QStringLiteral("EMail"), blocks::punchPeriodInOut, kPunchOrder),
+                   today + QStringLiteral(".TXT"));
     if (site == QStringLiteral("00497"))
-        return run(kTextExport00497, {}, today + QStringLiteral(".TXT"));
+        return run(kTextExport00497, punches(f, QStringLiteral("EMail"), blocks::punchPeriodInOut, kPunchOrder),
+                   today + QStringLiteral(".TXT"));
     if (site == QStringLiteral("00517") || site == QStringLiteral("00528") || site == QStringLiteral("00530")) {
         // The ERP database's settings: a key left empty takes its default and is written back.
         core::G().gIniComplete = true;
@@ -109,7 +112,9 @@ QString SiteExport(const core::ReportCall& call, const core::ReportWriters& writ
             core::WriteMariaDbIni();
         // The restart program is a Windows program: the work log records that it was not started.
         core::WriteWorkLog(0, QStringLiteral("frm보고서근태"), QStringLiteral("ProcRestart.exe : 이 시스템에서는 실행하지 않습니다."));
-        return run(site == QStringLiteral("00528") ? kTextExport00528 : kTextExport00517, {}, QString());
+        // The transfer reads the attendance of the window as site 00153 exports it.
+        return run(site == QStringLiteral("00528") ? kTextExport00528 : kTextExport00517,
+                   attendance(f, blocks::standardOrder()), QString());
     }
     QString called;
     if (core::G().gSaeolUpload) {

@@ -181,7 +181,7 @@ private slots:
         term.queueEvent(record(0x00000003), 1);
         QTRY_COMPARE_WITH_TIMEOUT(shown.rows.size(), 2, 10000);
         QVERIFY(term.resentEvents() >= 1);
-        QCOMPARE(term.acknowledgedEvents(), std::size_t(3));
+        QTRY_COMPARE(term.acknowledgedEvents(), std::size_t(3));
 
         // Unticked and ticked again: sequence 0 is new once more.
         QVERIFY(!cc.chkCardRead_Click(false));
