@@ -301,7 +301,7 @@ int main(int argc, char** argv)
         Steps steps;
         RegEngine engine(QStringLiteral("frm사용자등록2등록환경"), steps);
         users::RegTransfer transfer(engine, steps);
-        users::BulkSend send(engine, steps);
+        users::BulkSend send(engine, steps, transfer);
         steps.t = &transfer;
         steps.b = &send;
         engine.display.ctTextVersion = QStringLiteral("Ver 1.5 (KX1D)     Date : 2021-3-15");
@@ -348,7 +348,7 @@ int main(int argc, char** argv)
         Steps steps;
         RegEngine engine(QStringLiteral("frm사용자등록2등록환경"), steps);
         users::RegTransfer transfer(engine, steps);
-        users::BulkSend send(engine, steps);
+        users::BulkSend send(engine, steps, transfer);
         steps.t = &transfer;
         steps.b = &send;
         engine.display.ctTextVersion = QStringLiteral("TRM-2700F V1.30 (F)     Date : 2021-03-15");

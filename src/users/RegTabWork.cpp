@@ -5,6 +5,7 @@
 #include "ui/ListGrid.h"
 #include "users/RegEngine.h"
 #include "users/RegSteps.h"
+#include "users/RegTransfer.h"
 #include "users/RegisterParts.h"
 #include "users/UserRegisterWindow.h"
 
@@ -14,8 +15,8 @@
 
 namespace users {
 
-RegTabWork::RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps)
-    : commands(*this), reader(engine, *this), send(engine, steps), window_(window), engine_(engine), steps_(steps)
+RegTabWork::RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps, RegTransfer& queue)
+    : commands(*this), reader(engine, *this), send(engine, steps, queue), window_(window), engine_(engine), steps_(steps)
 {
 }
 
@@ -25,14 +26,7 @@ void BulkSend::startQueue(const QStringList& entries, const QString& message)
 {
     engine_.display.ctTextMsg = message;
     // The bar runs over the entries as the queue sends them.
-    engine_.display.pgbSigMax = int(entries.size());
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
-    engine_.mSendList = entries;
-    engine_.mSendIndex = 0;
-    engine_.mRetryCount = 0;
-    engine_.tmrSndDataChk.stop();
-    engine_.tmrSndData.start();
+    queue_.startQueue(entries, int(entries.size()));
     emit engine_.changed();
 }
 
@@ -82,9 +76,6 @@ void BulkSend::User_FNGSendPrepare(const QString& termCode)
         return;
     }
     engine_.mOneWork = QStringLiteral("ONE");
-    engine_.mOneCard.clear();
-    engine_.mFNGToSend = 0;
-    engine_.mFNGSent = 0;
     startQueue(frames, engine_.display.ctTextMsg);
 }
 

@@ -10,6 +10,7 @@ namespace users {
 
 class RegEngine;
 class RegSteps;
+class RegTransfer;
 class UserRegisterWindow;
 
 // The full registration's senders on the engine: the user pages (User_CommUserWriteKX1,
@@ -17,7 +18,7 @@ class UserRegisterWindow;
 // and the queue starts; the progress bar runs over the entries as the queue sends them.
 class BulkSend {
 public:
-    BulkSend(RegEngine& engine, RegSteps& steps) : engine_(engine), steps_(steps) {}
+    BulkSend(RegEngine& engine, RegSteps& steps, RegTransfer& queue) : engine_(engine), steps_(steps), queue_(queue) {}
     void User_CommUserWriteKX1();
     void User_CommUserWrite();
     void User_FNGSendPrepare(const QString& termCode);
@@ -29,12 +30,13 @@ private:
     void startQueue(const QStringList& entries, const QString& message);
     RegEngine& engine_;
     RegSteps& steps_;
+    RegTransfer& queue_;
     bool pageQueue_ = false; // the queue holds the user pages
 };
 
 class RegTabWork : public RegCommandHost {
 public:
-    RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps);
+    RegTabWork(UserRegisterWindow& window, RegEngine& engine, RegSteps& steps, RegTransfer& queue);
 
     RegCommands commands;
     FingerRead reader;

@@ -135,7 +135,7 @@ private:
     RegEngine engine_;
     RegTransfer transfer_{engine_, *this};
     ConfigTab config_;
-    RegTabWork tab_{window_, engine_, *this};
+    RegTabWork tab_{window_, engine_, *this, transfer_};
 };
 
 } // namespace users

@@ -2,6 +2,7 @@
 // user's job name), what a user's answer stores, and a user whose answer does not come whole.
 // The engine's reply machines are fed by hand; the read's steps are the program's own.
 #include "RegFixture.h"
+#include "TermGrid.h"
 
 #include "core/Database.h"
 #include "core/State.h"
@@ -13,42 +14,6 @@ using users::FingerRead;
 using users::TermUser;
 
 namespace {
-
-// VSFGTermCard as data.
-struct Grid : users::RegCommandHost {
-    bool connectionShown() const override { return false; }
-    void resetProgress() override {}
-    QString termCode() const override { return "T0001"; }
-    QString versionText() const override { return {}; }
-    QString termKind() const override { return {}; }
-    int dataCardRows() const override { return 0; }
-    TermUser dataCardCurrent() const override { return {}; }
-    int termCardRows() const override { return int(rows.size()); }
-    TermUser termCardRow(int row) const override { return rows.value(row - 1); }
-    QList<int> termCardSelection() const override { return selection; }
-    int termCardCurrentRow() const override { return current; }
-    void setTermRowBlack(int) override {}
-    void showTermRow(int row) override
-    {
-        current = row;
-        shown << row;
-    }
-    void setMessage(const QString&) override {}
-    void setBusy(bool) override {}
-    void User_RegDataAdd(int) override {}
-    void User_RegDataDelete() override {}
-    void setWriteSlot(int) override {}
-    void startJob(const QString&, int) override {}
-    void User_DisconnStart() override {}
-    void oneSendKX1() override {}
-    void reloadLists() override { ++reloads; }
-
-    QList<TermUser> rows;
-    QList<int> selection;
-    int current = 1;
-    QList<int> shown;
-    int reloads = 0;
-};
 
 QString cardOf(int i) { return QStringLiteral("0012AB%1").arg(i, 2, 10, QLatin1Char('0')); }
 
@@ -78,7 +43,7 @@ struct ReadCase : RegCase {
                                    "INSERT INTO 지문정보 (카드번호, 지문순번, 지문정보, 등록일자) VALUES (?, ?, 'OLD', '2020-01-01')",
                                    {card, f}));
     }
-    Grid grid;
+    regtest::TermGrid grid;
     FingerRead reader{engine, grid};
 };
 

@@ -2,6 +2,7 @@
 // to a KX1 on its persistent link and to a TRM-2700F on a pseudo-terminal pair, from the format to
 // the read-back; the reserved slots of the edition "WEX"; a terminal that falls silent in the
 // middle of the pages.
+#include "TermGrid.h"
 #include "TransferFixture.h"
 
 #include "core/State.h"
@@ -40,40 +41,7 @@ struct FullCase : TransferCase {
     }
     int state(const QString& card) const { return pcRow(card) ? pcRow(card)->state : -1; }
     int sent(const QString& card) const { return pcRow(card) ? pcRow(card)->fingerSent : -1; }
-    users::BulkSend send{engine, steps};
-};
-
-// VSFGTermCard of the case (its rows as the read-back left them) for the fingerprint read.
-struct TermGrid : users::RegCommandHost {
-    explicit TermGrid(const QList<QStringList>& rows) : rows(rows) {}
-    bool connectionShown() const override { return false; }
-    void resetProgress() override {}
-    QString termCode() const override { return "T0001"; }
-    QString versionText() const override { return {}; }
-    QString termKind() const override { return {}; }
-    int dataCardRows() const override { return 0; }
-    users::TermUser dataCardCurrent() const override { return {}; }
-    int termCardRows() const override { return int(rows.size()); }
-    users::TermUser termCardRow(int row) const override
-    {
-        const QStringList r = rows.value(row - 1);
-        return {r.value(0).toInt(), r.value(1), r.value(2)};
-    }
-    QList<int> termCardSelection() const override { return {}; }
-    int termCardCurrentRow() const override { return current; }
-    void setTermRowBlack(int) override {}
-    void showTermRow(int row) override { current = row; }
-    void setMessage(const QString&) override {}
-    void setBusy(bool) override {}
-    void User_RegDataAdd(int) override {}
-    void User_RegDataDelete() override {}
-    void setWriteSlot(int) override {}
-    void startJob(const QString&, int) override {}
-    void User_DisconnStart() override {}
-    void oneSendKX1() override {}
-    void reloadLists() override {}
-    const QList<QStringList>& rows;
-    int current = 1;
+    users::BulkSend send{engine, steps, transfer};
 };
 
 QString cardText(quint32 card) { return QString::number(card, 16).toUpper().rightJustified(8, '0'); }
@@ -244,7 +212,8 @@ private slots:
         for (const QStringList& r : c.steps.term)
             taken << users::TermUser{r.value(0).toInt(), r.value(1), r.value(2)};
         QCOMPARE(users::bulk::User_UserDataSave("T0001", taken), 50);
-        TermGrid grid(c.steps.term);
+        regtest::TermGrid grid;
+        grid.rows = taken;
         users::FingerRead reader(c.engine, grid);
         c.steps.actions["User_FNGRead2"] = [&] { reader.User_FNGRead2(); };
         c.steps.actions["User_FNGReadNext"] = [&] { reader.User_FNGReadNext(c.engine.mFNGReadScope); };
