@@ -157,6 +157,8 @@ public:
     bool readStartQueued(bool more = false) const;
     // The progress bar one step on (not past its maximum), with its per cent.
     void progressStep();
+    // The tab's connection bar shows and grows (tab 1: with the tab lock), from mConnSteps.
+    void progressStart();
 
     // --- Ticks ------------------------------------------------------------------------------
     void tmrConnChk_Timer();
@@ -185,7 +187,6 @@ signals:
 private:
     class Change;
     void jobStart();
-    void progressStart();
     void hideBars();
     void stopLinkTimers();
     void giveUp();
