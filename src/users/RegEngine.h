@@ -160,6 +160,8 @@ public:
     bool readStartQueued(bool more = false) const;
     // The progress bar one step on (not past its maximum), with its per cent.
     void progressStep();
+    // The tab's connection bar shows and grows (tab 1: with the tab lock), from mConnSteps.
+    void progressStart();
 
     // --- Ticks ------------------------------------------------------------------------------
     void tmrConnChk_Timer();
@@ -188,7 +190,6 @@ signals:
 private:
     class Change;
     void jobStart();
-    void progressStart();
     void hideBars();
     void stopLinkTimers();
     void giveUp();

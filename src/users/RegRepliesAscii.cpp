@@ -412,6 +412,7 @@ void RegEngine::fingerReadReply()
     const QString name = userName(card);
     if (read->templ.empty()) {
         display.ctTextMsg = QLatin1Char(' ') + name + QStringLiteral(" [정보없음]");
+        steps_.User_FNGDataSave(card); // the terminal holds none for the card
         if (mFNGReadSingle)
             User_DisconnStart();
         fingerReadNextCard();

@@ -284,7 +284,9 @@ void RegEngine::fingerCountBranch()
     stopLinkTimers();
     const quint8 n = links::byteAt(mRcvBuf, 7);
     if (n == 0) {
-        cardDone(QString::fromStdString(proto::cardTextAt(links::view(mRcvBuf), 3)));
+        const QString card = QString::fromStdString(proto::cardTextAt(links::view(mRcvBuf), 3));
+        steps_.User_FNGDataSave(card); // the terminal holds none for the card
+        cardDone(card);
         return;
     }
     mCardFNGCount = n;
@@ -300,6 +302,7 @@ void RegEngine::fingerTemplateBranch()
     progressStep();
     const QString card = QString::fromStdString(proto::cardTextAt(f, 3));
     if (f.size() == proto::FingerTemplateReply::kEmptySize) {
+        steps_.User_FNGDataSave(card); // what the card's answer brought so far
         cardDone(card);
         return;
     }

@@ -47,6 +47,7 @@ public:
         (void)notFirst;
     }
     virtual void User_CommUserWriteKX1() {}        // the whole list in 0x76 pages
+    virtual void User_CommFNGWriteKX1() {}         // the selected PC rows, byte family (0x75, 0x95, 0x94)
     virtual void User_FNGSendPrepare(const QString& termCode) { (void)termCode; }
     virtual void User_FNGDataSave(const QString& card) { (void)card; } // from mFNGTemplates
     virtual void User_FNGDataSaveKX1(const QString& card, const QString& hex, int finger)

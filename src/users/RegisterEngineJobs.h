@@ -11,6 +11,7 @@
 #include "users/RegSteps.h"
 #include "users/RegTransfer.h"
 #include "users/RegisterParts.h"
+#include "users/RegTabWork.h"
 
 namespace users {
 
@@ -35,8 +36,13 @@ public:
         User_RegListView();
     }
     void User_CommOpen(const JobStart& job) override;
-    void endJob() override { engine_.endJob(); }
+    void endJob() override
+    {
+        tab_.reader.stop();
+        engine_.endJob();
+    }
     void start00543Timer() override { engine_.start00543Timer(); }
+    void SScmdRmt_Release(int index) override { tab_.commands.mouseUp(index, true, true); }
     void User_RegDataAdd(int mode) override;
     void User_RegDataDelete() override;
 
@@ -92,7 +98,12 @@ public:
     void User_ONEUserDeleteKX1() override { transfer_.User_ONEUserDeleteKX1(); }
     void tmrSndData_Timer() override { transfer_.tmrSndData_Timer(); }
     void tmrSndDataChk_Timer() override { transfer_.tmrSndDataChk_Timer(); }
-    void jobEnded() override { transfer_.jobEnded(); }
+    void jobEnded() override
+    {
+        tab_.jobEnded();
+        transfer_.jobEnded();
+    }
+    void User_CommFNGWriteKX1() override { transfer_.User_CommFNGWriteKX1(); }
 
     // --- RegTab ---------------------------------------------------------------------------------
     QList<Selected> selectedDataRows() const override;
@@ -103,11 +114,28 @@ public:
     void addTermRow(const QString& slot, const QString& card, const QString& name, bool blue) override;
     void reloadDataRows() override { User_RegListView(); }
 
+    // --- RegSteps: the tab's commands and whole-terminal transfers (RegTabWork) ---------------
+    RegTabWork& tab() { return tab_; }
+    void User_CommUserWriteKX1() override { tab_.send.User_CommUserWriteKX1(); }
+    void User_CommUserWrite() override { tab_.send.User_CommUserWrite(); }
+    void User_FNGSendPrepare(const QString& termCode) override { tab_.send.User_FNGSendPrepare(termCode); }
+    void User_CommFNGRead() override { tab_.reader.User_CommFNGRead(); }
+    void User_FNGRead1KX1() override { tab_.reader.User_FNGRead1KX1(); }
+    void User_FNGRead2() override { tab_.reader.User_FNGRead2(); }
+    void User_FNGReadNext(const QString& scope) override { tab_.reader.User_FNGReadNext(scope); }
+    void User_FNGReadRequest() override { tab_.reader.User_FNGReadRequest(); }
+    void User_FNGDataSave(const QString& card) override { tab_.reader.User_FNGDataSave(card); }
+    void User_FNGDataSaveKX1(const QString& card, const QString& hex, int finger) override
+    {
+        tab_.reader.User_FNGDataSaveKX1(card, hex, finger);
+    }
+
 private:
     UserRegisterWindow& window_;
     RegEngine engine_;
     RegTransfer transfer_{engine_, *this};
     ConfigTab config_;
+    RegTabWork tab_{window_, engine_, *this, transfer_};
 };
 
 } // namespace users

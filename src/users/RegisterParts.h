@@ -47,6 +47,8 @@ public:
     // The job's own link closes and whatever the part holds for it ends (tab 0 entered, a failed
     // tab switch, the window's end).
     virtual void endJob() {}
+    // SScmdRmt(index) released by the left mouse button over itself: the registration tab's command.
+    virtual void SScmdRmt_Release(int index) { (void)index; }
     // Every tab switch: the running terminal clock of tab 2 (tmrTermTimer) stops.
     virtual void stopTermClock() {}
     // Tab 2 entered at site "00543": tmr00543 starts.

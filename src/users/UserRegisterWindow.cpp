@@ -17,6 +17,7 @@
 #include "ui/Widgets.h"
 #include "users/RegEngine.h"
 #include "users/RegisterFace.h"
+#include "users/RegTabButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -333,10 +334,34 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     progressRow->addWidget(pgbSig_, 1);
     progressRow->addWidget(c1Per_);
     right->addLayout(progressRow);
+    // SScmdRmt: 0 and 1 toward the PC list, 2 to 5 between the lists, 6 to 8 below them.
+    sscmdRmt_ = makeRegTabButtons(
+        page, [this](const QString& hint) { ctTextJob_->setText(hint); },
+        [this](int index) {
+            if (jobs_)
+                jobs_->SScmdRmt_Release(index);
+        });
+    const auto column = [this](int first, int last) {
+        auto* v = new QVBoxLayout;
+        v->addStretch();
+        for (int i = first; i <= last; ++i)
+            v->addWidget(sscmdRmt_->button(i));
+        v->addStretch();
+        return v;
+    };
     auto* lists = new QHBoxLayout;
+    lists->addLayout(column(0, 1));
     lists->addWidget(vsfgDataCard_, 1);
+    lists->addLayout(column(2, 5));
     lists->addWidget(vsfgTermCard_, 1);
     right->addLayout(lists, 1);
+    auto* below = new QHBoxLayout;
+    below->addStretch();
+    below->addWidget(sscmdRmt_->button(6));
+    below->addStretch();
+    below->addWidget(sscmdRmt_->button(7));
+    below->addWidget(sscmdRmt_->button(8));
+    right->addLayout(below);
     auto* h = new QHBoxLayout(page);
     h->addLayout(left, 1);
     h->addLayout(right, 2);

@@ -132,6 +132,8 @@ public:
     ui::ListGrid* seekGrid() const { return tdbgSeek_; }
     ui::ListGrid* registeredGrid() const { return vsfgDataCard_; }
     ui::ListGrid* terminalGrid() const { return vsfgTermCard_; }
+    // SScmdRmt(0..8), the tab's command buttons.
+    ui::ButtonArray* regButtons() const { return sscmdRmt_; }
     QLabel* versionText() const { return ctTextVersion_; }
     QLabel* countText() const { return ctTextCount_; }
     QProgressBar* sendProgress() const { return pgbSig_; }
@@ -216,6 +218,7 @@ private:
     ui::ListGrid* tdbgSeek_ = nullptr;
     ui::ListGrid* vsfgDataCard_ = nullptr;
     ui::ListGrid* vsfgTermCard_ = nullptr;
+    ui::ButtonArray* sscmdRmt_ = nullptr;
     QLabel* ctTextVersion_ = nullptr;
     QLabel* ctTextCount_ = nullptr;
     QFrame* picConn_ = nullptr;

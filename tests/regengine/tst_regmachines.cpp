@@ -525,8 +525,10 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("disconnect");
-        QTest::newRow("more cards") << 3 << QStringList{"User_FNGReadNext ALL"} << false;
-        QTest::newRow("last card") << 0 << QStringList{"User_FNGUserList", "User_RegListView"} << true;
+        // The card's answer is stored (no templates) before the read goes on.
+        QTest::newRow("more cards") << 3 << QStringList{"User_FNGDataSave 0012AB34", "User_FNGReadNext ALL"} << false;
+        QTest::newRow("last card") << 0 << QStringList{"User_FNGDataSave 0012AB34", "User_FNGUserList", "User_RegListView"}
+                                   << true;
     }
     void fingerprintReadWithoutTemplate()
     {
@@ -928,7 +930,7 @@ private slots:
             QCOMPARE(c.engine.mFNGReadIndex, index - 1);
             QCOMPARE(c.engine.display.ctTextMsg, QString("  [정보없음]"));
             c.engine.tmrKX1FNGReadOne_Timer();
-            QCOMPARE(c.steps.calls, QStringList{"User_FNGReadNext ALL"});
+            QCOMPARE(c.steps.calls, (QStringList{"User_FNGDataSave 12345678", "User_FNGReadNext ALL"}));
         }
     }
 

@@ -40,6 +40,7 @@ struct RecordingJobs : users::RegisterJobs {
     void stopTermClock() override { log->calls << "stopTermClock"; }
     void start00543Timer() override { log->calls << "tmr00543"; }
     void User_RegDataAdd(int mode) override { log->calls << QStringLiteral("RegDataAdd %1").arg(mode); }
+    void SScmdRmt_Release(int index) override { log->calls << QStringLiteral("SScmdRmt %1").arg(index); }
     PartsLog* log;
 };
 

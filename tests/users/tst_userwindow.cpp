@@ -12,6 +12,7 @@
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterEngineJobs.h"
+#include "users/RegCommands.h"
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
@@ -235,6 +236,53 @@ private slots:
         QCOMPARE(w.tabs()->currentIndex(), 0);
         QVERIFY(!engine.jobOpen());
         QVERIFY(engine.mJobName.isEmpty());
+    }
+
+    // SScmdRmt: a left release over a button runs its command, the right button and keys do
+    // nothing; the pointer over a button shows its hint.
+    void registrationButtons()
+    {
+        WindowCase c;
+        UserRegisterWindow w;
+        w.show();
+        QVERIFY(w.regButtons());
+        QCOMPARE(w.regButtons()->indexes(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        ui::CommandButton* b = w.regButtons()->button(8);
+        c.parts.calls.clear();
+        QTest::mouseClick(b, Qt::RightButton);
+        QTest::keyClick(b, Qt::Key_Space);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(c.parts.calls, QStringList());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(c.parts.calls, QStringList{"SScmdRmt 8"});
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.regButtons()->button(2), &enter);
+        QCOMPARE(w.jobText()->text(), regcmd::hint(2));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w.regButtons()->button(2), &leave);
+        QCOMPARE(w.jobText()->text(), QString());
+    }
+
+    // The program's own commands: grade "2" is refused by the command, and while the tab's
+    // connection shows no button acts.
+    void registrationCommandsOnTheEngine()
+    {
+        WindowCase c;
+        users::setRegisterJobsFactory({});
+        UserRegisterWindow w;
+        w.show();
+        core::G().gOperatorGrade = "2";
+        QTest::mouseClick(w.regButtons()->button(8), Qt::LeftButton);
+        QCOMPARE(c.prompt.lastTitle(), QString("권한제한"));
+        core::G().gOperatorGrade = "0";
+        c.prompt.clear();
+        w.connectingBar()->show();
+        QTest::mouseClick(w.regButtons()->button(8), Qt::LeftButton);
+        QVERIFY(c.prompt.asked.isEmpty());
+        w.connectingBar()->hide();
+        c.prompt.answer(PromptAnswer::No);
+        QTest::mouseClick(w.regButtons()->button(8), Qt::LeftButton);
+        QCOMPARE(c.prompt.lastTitle(), QString("카드삭제"));
     }
 
     void site00543ConfigurationTab()
