@@ -6,7 +6,6 @@
 #include "core/db/Sql.h"
 #include "users/RegisterPolicy.h"
 
-#include <QSqlError>
 #include <QStringList>
 
 namespace users {
@@ -37,25 +36,6 @@ bool deleteAllUserRows()
         }
     }
     return true;
-}
-
-bool storeReadAll(bool deleteAll, const std::function<bool()>& store)
-{
-    bool good = false;
-    {
-        core::db::Transaction t(core::mainConn());
-        if (!t.started()) {
-            logFailure(QStringLiteral("transaction not begun: ") + core::mainConn().lastError().text());
-        } else if ((!deleteAll || deleteAllUserRows()) && store()) {
-            QString error;
-            good = t.commit(&error);
-            if (!good)
-                logFailure(error);
-        }
-    }
-    if (!good)
-        core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
-    return good;
 }
 
 } // namespace users

@@ -3,12 +3,10 @@
 // In the register window whose policy asks for it (RegisterPolicy::deleteAllBeforeReadAll, the
 // window of site "00516") the operator is first asked whether to empty every user table, so that
 // the read rebuilds the register from the terminal. Both questions are answered before anything
-// is written; then the delete-all and the store run in one short transaction, and a failure of
-// either takes both back and is reported, so the register is never left emptied without the
-// terminal's users. Picture and photo files stay.
+// is written; then the delete-all runs first in the store's own transaction
+// (bulk::User_UserDataSave), so a failure of either takes both back and is reported, and the
+// register is never left emptied without the terminal's users. Picture and photo files stay.
 #include <QString>
-
-#include <functional>
 
 namespace users {
 
@@ -22,10 +20,5 @@ bool askDeleteAll();
 // Empties 사용자관리, 근무편성, 사용자등록 (every terminal's rows), 지문정보 and 개인휴일코드 on the
 // main connection, inside the caller's transaction. False (logged) at the first failure.
 bool deleteAllUserRows();
-
-// One transaction: the delete-all when deleteAll, then store (User_UserDataSave, which writes on
-// the main connection and opens no transaction of its own; false when a statement failed). A
-// failure takes everything back, is logged and shown ("저장오류"); true when committed.
-bool storeReadAll(bool deleteAll, const std::function<bool()>& store);
 
 } // namespace users

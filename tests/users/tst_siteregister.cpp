@@ -16,6 +16,7 @@
 #include "users/FingerScanner.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/ReadAllStore.h"
+#include "users/RegBulk.h"
 #include "users/RegisterPolicy.h"
 #include "users/UserMaster.h"
 #include "users/UserRegisterWindow.h"
@@ -493,39 +494,35 @@ private slots:
     void readAllStore_data()
     {
         QTest::addColumn<bool>("deleteAll");
-        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<bool>("fails");
         QTest::addColumn<QStringList>("users");
         QTest::newRow("delete-all, three cards") << true << false << QStringList{"000000A1", "000000A2", "000000A3"};
         QTest::newRow("no delete-all") << false << false
                                        << QStringList{"000000A1", "000000A2", "000000A3", "00001234", "00001299", "00005678"};
-        QTest::newRow("the store fails: nothing deleted") << true << true
-                                                          << QStringList{"00001234", "00001299", "00005678"};
+        QTest::newRow("a failure after the delete-all: nothing deleted") << true << true
+                                                                        << QStringList{"00001234", "00001299", "00005678"};
     }
+    // The read-all's store of the terminal's three users: with the delete-all first in its own
+    // transaction the register holds exactly those cards; files stay.
     void readAllStore()
     {
         QFETCH(bool, deleteAll);
-        QFETCH(bool, storeFails);
+        QFETCH(bool, fails);
         SiteCase c;
         c.addCardRows("00001234");
         c.exec("INSERT INTO 사용자등록 (단말기코드, 카드번호, 등록순번, 등록상태, 지문송신) VALUES ('T0002', '00001299', 4, 1, 0)");
         c.writePicture("Image/00001234-01.BMP");
-        // The store as the registration tab runs it: the terminal's three users and their slots.
-        auto store = [&] {
-            for (int i = 1; i <= 3; ++i) {
-                const QString card = QStringLiteral("000000A%1").arg(i);
-                c.addUser(card, QStringLiteral("단말기%1").arg(i));
-                c.exec("INSERT INTO 사용자등록 (단말기코드, 카드번호, 등록순번, 등록상태, 지문송신) VALUES ('T0001', ?, ?, 2, 0)",
-                       {card, i});
-            }
-            return !storeFails;
-        };
         c.prompt.answer(PromptAnswer::Yes);
         QCOMPARE(askDeleteAll(), true);
         QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Critical);
         QCOMPARE(c.prompt.asked.last().defaultAnswer, core::PromptAnswer::No);
         QCOMPARE(c.prompt.lastTitle(), kDeleteAllTitle);
-        c.prompt.clear();
-        QCOMPARE(storeReadAll(deleteAll, store), !storeFails);
+        const QList<TermUser> read{{1, "000000A1", "단말기1"}, {2, "000000A2", "단말기2"}, {3, "000000A3", "단말기3"}};
+        std::function<bool()> before;
+        if (deleteAll)
+            before = fails ? std::function<bool()>([] { return deleteAllUserRows() && false; })
+                           : std::function<bool()>(deleteAllUserRows);
+        QCOMPARE(bulk::User_UserDataSave("T0001", read, before), fails ? -1 : 3);
         QStringList cards;
         QSqlQuery q(core::mainConn());
         q.exec("SELECT 카드번호 FROM 사용자관리 ORDER BY 카드번호");
@@ -533,8 +530,7 @@ private slots:
             cards << q.value(0).toString();
         cards.sort();
         QTEST(cards, "users");
-        QCOMPARE(c.prompt.asked.size(), storeFails ? 1 : 0);
-        if (deleteAll && !storeFails) {
+        if (deleteAll && !fails) {
             QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록"), 3);
             QCOMPARE(c.count("SELECT COUNT(*) FROM 사용자등록 WHERE 단말기코드 = 'T0001' AND 등록상태 = 2"), 3);
             for (const char* table : {"근무편성", "개인휴일코드", "지문정보"})
