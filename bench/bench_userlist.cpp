@@ -4,12 +4,16 @@
 // entries from one map, the counts from one grouped query, the name cells) is timed against a
 // plain ordered select of the same rows read into texts, in the same run. Also shown: the load
 // with the grid filled and sorted as the window does it, and the registration tab's user list.
+// The register window of site "00516" loads its bound list (one joined statement: departments,
+// positions and fingerprint counts joined) into its grid: timed against the same plain select,
+// with the same target.
 //
 //   bench_userlist [users]
 #include "core/Database.h"
 #include "core/State.h"
 #include "core/db/Create.h"
 #include "ui/ListGrid.h"
+#include "users/BoundUserList.h"
 #include "users/UserMaster.h"
 
 #include <QApplication>
@@ -151,6 +155,20 @@ int main(int argc, char* argv[])
         &seekPlainRows);
     const double seek = bestOf(runs, [&] { return int(users::UserMaster::User_FNGUserList().size()); }, &seekRows);
 
+    users::BoundUserList bound;
+    ui::GridModel boundRows;
+    boundRows.setColumns(users::BoundUserList::columns());
+    int siteRows = 0;
+    const double site = bestOf(
+        runs,
+        [&] {
+            QSqlQuery q;
+            if (!bound.User_UserListView(q, false, QString(), QString()) || !boundRows.load(q))
+                return -1;
+            return boundRows.rowCount();
+        },
+        &siteRows);
+
     std::printf("bench_userlist: %d users, %d departments, %d positions, %d cards with fingerprints, scanner on\n", users,
                 kDepartments, kPositions, std::min(kCardsWithFingers, users));
     std::printf("  plain ordered select:           %8.1f ms (%d rows)\n", plain, plainRows);
@@ -159,6 +177,8 @@ int main(int argc, char* argv[])
     std::printf("  list into the grid, sorted:     %8.1f ms (%d rows), ratio %.2f\n", withGrid, gridRows, withGrid / plain);
     std::printf("  registration tab's user list:   %8.1f ms (%d rows), ratio %.2f to its plain select (%.1f ms)\n", seek,
                 seekRows, seek / seekPlain, seekPlain);
+    std::printf("  site 00516 bound list load:     %8.1f ms (%d rows)\n", site, siteRows);
+    std::printf("  ratio bound list / plain select:%8.2f (target <= 3)\n", site / plain);
     core::closeDatabases();
-    return listRows == users && plainRows == users ? 0 : 1;
+    return listRows == users && plainRows == users && siteRows == users ? 0 : 1;
 }

@@ -283,7 +283,7 @@ void ConfigTab::SScmdConfig_MouseUp(int index, int button, int x, int y, int wid
 
 void ConfigTab::siteStep()
 {
-    if (core::G().gSiteCode == QLatin1String("00543"))
+    if (core::G().gSiteCode == QLatin1String("00543") && (!host_.siteStepAllowed || host_.siteStepAllowed()))
         engine_.start00543Timer();
 }
 

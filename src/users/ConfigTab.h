@@ -40,6 +40,8 @@ struct ConfigHost {
     std::function<QString()> termEntry;        // the text of cboTerm(1)
     std::function<JobStart()> lastJob;         // the job of the last tab switch
     std::function<void(const JobStart&)> open; // User_CommOpen
+    // The window runs the site "00543" step of the commands (its policy); none given: it does.
+    std::function<bool()> siteStepAllowed = {};
 };
 
 namespace cfgtext {

@@ -29,9 +29,6 @@ void logFailure(const QString& procedure, const QString& text)
     core::WriteErrLog(kRegisterWindowName, procedure, core::kUnnumberedError, text);
 }
 
-// The accepted Digent information values.
-bool acceptedDevice(qint16 x, qint16 y) { return (x == 5 || x == 6) && (y == 7 || y == 128 || y == 141); }
-
 QString hexText(const QByteArray& bytes, int size) { return bytes.left(size).toHex().toUpper(); }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -89,6 +86,12 @@ Enrolment::Enrolment(std::unique_ptr<FingerScanner> scanner) : scanner_(std::mov
 }
 
 Enrolment::~Enrolment() = default;
+
+const RegisterPolicy& Enrolment::policy() const
+{
+    static const RegisterPolicy plain;
+    return policy_ ? *policy_ : plain;
+}
 
 QString Enrolment::errorText(int code, bool matcher)
 {
@@ -160,7 +163,7 @@ void Enrolment::digentProbe()
             probeLog_ << values(i);
             if (c == 1) {
                 probeLog_ << QStringLiteral("디젠트 지문스케너 확인 : ") + values(i);
-                if (acceptedDevice(x, y)) {
+                if (policy().acceptsDigent(x, y)) {
                     DigentDevice = i;
                     return;
                 }
@@ -169,7 +172,7 @@ void Enrolment::digentProbe()
             scanner_->GetDevInfos(last, &x, &y);
             probeLog_ << QStringLiteral("실패   ") + values(last);
             probeLog_ << QStringLiteral("실패후 디젠트 지문스케너 확인 : ") + values(last);
-            if (acceptedDevice(x, y)) {
+            if (policy().acceptsDigent(x, y)) {
                 DigentDevice = last;
                 return;
             }
@@ -232,9 +235,10 @@ int Enrolment::User_FNGCaptureDigent(const QString& card)
     const QString file = fingerPictureFile(card, number, QStringLiteral("DAT"));
     if (!file.isEmpty()) {
         makeImageFolder();
-        image.resize(kDigentImageSize, char(kGreyFill));
+        const int bytes = policy().digentRawFileBytes();
+        image.resize(bytes, char(kGreyFill));
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(image) != kDigentImageSize || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(image) != bytes || !out.commit())
             logFailure(QStringLiteral("User_FNGCaptureDigent"), QStringLiteral("picture not written: ") + file);
     }
     return number;

@@ -11,6 +11,7 @@
 //
 // Failures of the scanner show nothing and store nothing; a statement that fails is logged.
 #include "users/FingerScanner.h"
+#include "users/RegisterPolicy.h"
 
 #include <QImage>
 #include <QList>
@@ -35,6 +36,9 @@ public:
     ~Enrolment();
 
     FingerScanner& scanner() { return *scanner_; }
+    // The rules of the window the enrolment serves (the Digent values the probe accepts, the size
+    // of the raw picture file); not owned. Without one, the plain register window's.
+    void setPolicy(const RegisterPolicy* policy) { policy_ = policy; }
 
     // --- Set-up and release ---------------------------------------------------------------------
     // By gFingerScanner: 1 opens the Suprema scanner (stops at the first failure, into
@@ -83,7 +87,10 @@ private:
     void digentProbe();
     QString errorText(int code, bool matcher);
 
+    const RegisterPolicy& policy() const;
+
     std::unique_ptr<FingerScanner> scanner_;
+    const RegisterPolicy* policy_ = nullptr;
     QStringList probeLog_;
     QByteArray UfsTemplate;
     int UfsTemplateSize = 0;

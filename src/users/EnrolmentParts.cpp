@@ -63,6 +63,7 @@ struct BusyPointer {
 EnrolmentParts::EnrolmentParts(UserRegisterWindow& window, std::unique_ptr<FingerScanner> scanner)
     : w_(window), enrolment_(std::move(scanner)), cardCheck_(window.cardCheckOwner()), deskReader_(window.cardCheckOwner())
 {
+    enrolment_.setPolicy(&window.policy());
     connect(&cardCheck_, &CardCheck::cardListed, this, [this](int count, const QString& card) {
         ui::ListGrid* g = w_.cardGrid();
         g->setCurrentRow(g->appendRow({QString::number(count), card}));
@@ -161,11 +162,8 @@ void EnrolmentParts::afterCapture(int number)
 {
     if (number == 0)
         return;
-    // The row's count cell shows the card's rows, read again.
-    const int row = w_.list()->currentRow();
-    const QStringList cells = w_.master().listRow(rowCard());
-    if (row >= 0 && !cells.isEmpty())
-        w_.list()->setCell(row, ColName, cells[ColName]);
+    // The list shows the card's count, read again.
+    w_.fingerprintsChanged();
     User_FNGImageShow();
 }
 
@@ -182,6 +180,11 @@ void EnrolmentParts::User_FNGImageShow()
         } else if (kind == 2) {
             digentImages_[i] = picture;
             showPicture(imageFNGDigent_[i], picture);
+        } else {
+            // No scanner: no picture of either kind stays.
+            showPicture(imageFNG_[i], QImage());
+            digentImages_[i] = QImage();
+            showPicture(imageFNGDigent_[i], QImage());
         }
     }
 }

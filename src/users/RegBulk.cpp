@@ -139,17 +139,17 @@ bool User_UserDataSaveOne(const QString& termCode, const TermUser& user)
     return true;
 }
 
-int User_UserDataSave(const QString& termCode, const QList<TermUser>& users)
+int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, const std::function<bool()>& before)
 {
     const QString procedure = QStringLiteral("User_UserDataSave");
     const Codes codes = firstCodes();
     const QSqlDatabase db = core::mainConn();
     core::db::Transaction tx(db);
     QString error;
-    if (!tx.started()
+    if (!tx.started() || (before && !before())
         || !core::db::exec(db, QStringLiteral("UPDATE 사용자등록 SET 등록상태 = 0 WHERE 단말기코드 = ?"), {termCode}, &error)) {
         logError(procedure, error.isEmpty() ? db.lastError().text() : error);
-        return 0;
+        return -1;
     }
     int taken = 0;
     for (int i = 0; i < users.size(); ++i) {
@@ -171,7 +171,7 @@ int User_UserDataSave(const QString& termCode, const QList<TermUser>& users)
     }
     if (!tx.commit(&error)) {
         logError(procedure, error);
-        return 0;
+        return -1;
     }
     return taken;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace users {
 
 // A user as the terminal list "단말기 사용자 현황" (VSFGTermCard) shows it.
@@ -41,8 +43,10 @@ bool User_UserDataSaveOne(const QString& termCode, const TermUser& user);
 // Takes every user of the terminal list over (User_UserDataSave): every registration of the
 // terminal first gets state 0, then each user as above (names trimmed). One transaction, each
 // user in a savepoint of its own, so a refused user does not stop the others. Returns the
-// number of users taken over.
-int User_UserDataSave(const QString& termCode, const QList<TermUser>& users);
+// number of users taken over. before (the delete-all of a register window whose read-all asks
+// for it) runs first inside the same transaction; when it fails, or the transaction cannot be
+// begun or committed, nothing is kept and the result is -1.
+int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, const std::function<bool()>& before = {});
 
 // Replaces the card's templates by those read from the terminal (finger number → hexadecimal
 // text; finger numbers 1 to 10 with a non-blank text are stored, any other is not) and sets the

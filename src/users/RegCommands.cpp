@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Text.h"
+#include "users/ReadAllStore.h"
 #include "users/RegEngine.h"
 
 #include <algorithm>
@@ -146,8 +147,13 @@ void RegCommands::run(int index)
                     QStringLiteral("전체 ") + core::FormatThousands(host_.termCardRows())
                         + QStringLiteral("건의 사용자정보가 존재합니다. 작업을 수행하시겠습니까?")))
             return;
-        log(QStringLiteral("전체읽기||카드 읽기작업"));
-        takeOverAll();
+        {
+            // Both questions are answered before anything is written.
+            const bool deleteAll = host_.deleteAllBeforeReadAll() && askDeleteAll();
+            log(QStringLiteral("전체읽기||카드 읽기작업"));
+            if (!takeOverAll(deleteAll))
+                return;
+        }
         if (fingerJob)
             host_.startJob(QStringLiteral("지문정보전체읽기"), 2);
         else
@@ -202,7 +208,7 @@ void RegCommands::localTakeOver()
     host_.reloadLists();
 }
 
-void RegCommands::takeOverAll()
+bool RegCommands::takeOverAll(bool deleteAll)
 {
     QList<TermUser> users;
     const int rows = host_.termCardRows();
@@ -211,11 +217,18 @@ void RegCommands::takeOverAll()
         users << host_.termCardRow(r);
     host_.setBusy(true);
     host_.setMessage(regtext::kTakeOverBusy);
-    bulk::User_UserDataSave(host_.termCode(), users);
-    host_.setMessage(regtext::kTakeOverDone);
+    const int taken = bulk::User_UserDataSave(host_.termCode(), users, deleteAll ? std::function<bool()>(deleteAllUserRows)
+                                                                                  : std::function<bool()>());
     host_.setBusy(false);
+    if (taken < 0) {
+        host_.setMessage(QString());
+        core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle);
+        return false;
+    }
+    host_.setMessage(regtext::kTakeOverDone);
     for (int r = 1; r <= rows; ++r)
         host_.setTermRowBlack(r);
+    return true;
 }
 
 } // namespace users

@@ -61,6 +61,8 @@ public:
     virtual void oneSendKX1() = 0;
     // User_FNGUserList, VSFGDataCard emptied to its header, User_RegListView.
     virtual void reloadLists() = 0;
+    // The read-all asks whether to empty every user table first (the window's policy).
+    virtual bool deleteAllBeforeReadAll() const { return false; }
 };
 
 class RegCommands {
@@ -78,8 +80,10 @@ public:
     // taken over, last selected first; no template is deleted (that terminal holds none, others
     // need them).
     void localTakeOver();
-    // Index 5's first step (User_UserDataSave with its messages): every row of the terminal list.
-    void takeOverAll();
+    // Index 5's first step (User_UserDataSave with its messages): every row of the terminal list,
+    // after the delete-all in the same transaction when deleteAll. False when nothing was kept
+    // (shown as a save failure).
+    bool takeOverAll(bool deleteAll = false);
 
 private:
     int frameEndTicks() const;

@@ -182,6 +182,7 @@ void RegEngine::User_CommOpen()
     tmrClosing.stop();
     pgSent_ = false;
     readErrors_ = 0;
+    eraseFailures_ = 0;
     startedJob_ = false;
 
     const QString type = field(mTermInfo, 4);
@@ -383,6 +384,7 @@ void RegEngine::endJob()
     pgSent_ = false;
     startedJob_ = false;
     readErrors_ = 0;
+    eraseFailures_ = 0;
     link_.close();
     mLinkIndex = links::kNoLink;
     hideBars();

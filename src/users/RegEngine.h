@@ -99,6 +99,9 @@ public:
     int mCardFNGIndex = 0;
     int mUserReadIndex = 0;
     int mWriteSlot = 0;
+    // A fingerprint-erase reply with status 0: 0 goes on as status 1 does; n > 0 counts it as a
+    // failed erase asked again, the n-th in a row ending the job (the window's policy sets it).
+    int mEraseFailuresAllowed = 0;
 
     RegDisplay display;
 
@@ -222,6 +225,7 @@ private:
     void userPageBranch(bool twenty);
     void userWriteBranch(bool twenty);
     void fingerEraseBranch();
+    void fingerEraseFailed();
     void fingerCountBranch();
     void fingerTemplateBranch();
     void fingerWriteBranch();
@@ -236,6 +240,7 @@ private:
     bool startedJob_ = false;  // the job of this opening has started
     bool pgSent_ = false;      // NET_PG went out: its answer ends the job
     int readErrors_ = 0;       // record-number errors of the current user read in a row
+    int eraseFailures_ = 0;    // failed fingerprint erases of the job in a row
     int changeDepth_ = 0;
 };
 

@@ -245,6 +245,11 @@ void RegEngine::fingerEraseBranch()
         display.ctTextMsg = QStringLiteral(" 사용자지문 초기화 작업중...");
         return;
     }
+    if (state == 0 && mEraseFailuresAllowed > 0) {
+        fingerEraseFailed();
+        return;
+    }
+    eraseFailures_ = 0;
     log(state == 1 ? QStringLiteral("User FNG END") : QStringLiteral("User FNG END [Count 0]"));
     regdb::clearFingersSent(regTermCode(), kProc);
     display.ctTextMsg = QStringLiteral(" 사용자지문 초기화 완료");
@@ -255,6 +260,23 @@ void RegEngine::fingerEraseBranch()
         mJobName.clear();
         tmrKX1Memory.start();
     }
+}
+
+// A window whose erase with status 0 failed: logged as sent and as received, and asked again;
+// the last failure allowed in a row ends the job, with the fingerprints sent left as they were.
+void RegEngine::fingerEraseFailed()
+{
+    core::WriteCommLog(QStringLiteral("Send"), termCode(), QStringLiteral("FNG Format Fail"));
+    log(QStringLiteral("FNG Format Fail"));
+    if (++eraseFailures_ >= mEraseFailuresAllowed) {
+        endJob();
+        display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 실패");
+        return;
+    }
+    steps_.clearTermCard();
+    display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 완료");
+    display.busyPointer = false;
+    steps_.User_CommFNGFormat();
 }
 
 void RegEngine::fingerCountBranch()

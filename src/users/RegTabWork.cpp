@@ -189,12 +189,17 @@ void RegTabWork::oneSendKX1()
 {
     if (!engine_.openWorkLink(QStringLiteral("KX1개별등록작업")))
         return;
-    engine_.mConnStep = 0;
-    engine_.mConnSteps = 30;
-    engine_.progressStart();
+    // The site's window sends without the busy box, its tabs and buttons left in use.
+    if (window_.policy().busyBoxOnOneUserSend()) {
+        engine_.mConnStep = 0;
+        engine_.mConnSteps = 30;
+        engine_.progressStart();
+    }
     steps_.User_CommFNGWriteKX1();
     emit engine_.changed();
 }
+
+bool RegTabWork::deleteAllBeforeReadAll() const { return window_.policy().deleteAllBeforeReadAll(); }
 
 void RegTabWork::reloadLists()
 {

@@ -71,6 +71,7 @@ public:
     void User_DisconnStart() override;
     void oneSendKX1() override;
     void reloadLists() override;
+    bool deleteAllBeforeReadAll() const override;
 
 private:
     UserRegisterWindow& window_;

@@ -18,9 +18,11 @@ EngineJobs::EngineJobs(UserRegisterWindow& window)
     : window_(window), engine_(window.jobOwner(), *this),
       config_(engine_, {[this] { return static_cast<ConfigView*>(window_.configPanel()); },
                         [this] { return window_.termCombo(1) ? window_.termCombo(1)->currentText() : QString(); },
-                        [this] { return window_.lastJob(); }, [this](const JobStart& job) { User_CommOpen(job); }})
+                        [this] { return window_.lastJob(); }, [this](const JobStart& job) { User_CommOpen(job); },
+                        [this] { return window_.policy().siteConfigurationStep(); }})
 {
     QObject::connect(&engine_, &RegEngine::changed, &window_, [this] { window_.showJobDisplay(engine_.display); });
+    engine_.mEraseFailuresAllowed = window.policy().eraseFailuresAllowed();
 }
 
 EngineJobs::~EngineJobs() { QObject::disconnect(&engine_, nullptr, &window_, nullptr); }

@@ -611,6 +611,11 @@ QString UserMaster::exportList() const
     core::ListQuery query = listQuery_;
     if (query.sql.isEmpty())
         query.sql = QStringLiteral("SELECT ") + kUserColumns + QStringLiteral(" FROM 사용자관리 ORDER BY 카드번호");
+    return exportUserList(query);
+}
+
+QString exportUserList(const core::ListQuery& query)
+{
     return core::ExcelListExport(query, 7, registerFace().excelCaptions, QStringLiteral("13||22||25||25||16||16||13"),
                                  QStringLiteral("C@||L@||L@||L@||L@||L@||C@"), QStringLiteral("가로"), 100, 0,
                                  QStringLiteral("0||1||2||3||4||5||6"));

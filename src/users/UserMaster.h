@@ -109,6 +109,11 @@ bool scannerInUse();
 // file outside 사진 is ever named.
 QString photoFile(const QString& userName);
 
+// The Excel list "사용자관리" of a list query whose fields 0 to 6 are 카드번호, 사용자명, the
+// department and position codes (printed "001 [총무부]"), 전화번호, 휴대전화 and 발급일자; the
+// path written.
+QString exportUserList(const core::ListQuery& query);
+
 // The picture files of a card: Image/<card>-NN.BMP and .DAT, NN 01 to 10, those that exist.
 // Only a card of 8 hexadecimal digits names any.
 QStringList pictureFiles(const QString& card);

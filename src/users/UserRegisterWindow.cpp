@@ -32,12 +32,14 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 CHRONAL_REGISTER_WINDOW(users::UserRegisterWindow, "frm사용자등록2")
+CHRONAL_REGISTER_SITE_WINDOW(users::UserRegisterWindow, "frm사용자등록3", "frm사용자등록2", "00516")
 
 namespace users {
 
@@ -92,6 +94,7 @@ UserRegisterWindow::UserRegisterWindow(const QString& systemName, QWidget* paren
     // 1. Size; the tabs' captions come with the face (step 6).
     setSizeTwips(14895, 9345);
     setWindowTitle(kDesignCaption);
+    policy_ = makeRegisterPolicy(systemName);
     jobs_ = makeRegisterJobs(*this);
     enrolment_ = makeEnrolmentHooks(*this);
     syncTermCombos_ = true;
@@ -221,6 +224,15 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1200}});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (policy_->boundUserList()) {
+        // TDBGData: the joined list bound by field name, read-only, one row at a time, always in
+        // card order (no header sort).
+        list()->setColumns(BoundUserList::columns());
+        list()->setSelectionMode(QAbstractItemView::SingleSelection);
+        list()->setHeaderSorting(false);
+    }
+    list()->setObjectName(policy_->listName());
+    policy_->styleList(list());
     list()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list()->setFixedWidth(px(10935));
 
@@ -398,12 +410,16 @@ void UserRegisterWindow::applyFace()
     const RegisterFace f = registerFace();
     for (int i = 0; i < 3; ++i)
         tabs_->setTabText(i, f.tabCaptions[i]);
-    QList<ui::GridColumn> columns = list()->gridModel()->columns();
-    for (int c = 0; c < ListColumns; ++c)
-        columns[c].caption = f.listHeaders[c];
-    list()->setColumns(columns);
+    if (!policy_->boundUserList()) {
+        QList<ui::GridColumn> columns = list()->gridModel()->columns();
+        for (int c = 0; c < ListColumns; ++c)
+            columns[c].caption = f.listHeaders[c];
+        list()->setColumns(columns);
+    }
     for (int i = 0; i < labels_.size(); ++i)
         labels_[i]->setText(f.labels[i]);
+    if (policy_->keepsIssueDateCaption())
+        labels_[6]->setText(QStringLiteral("발급일자"));
     labels_[8]->setVisible(f.label8Shown);
     txtField_[5]->setMaxLength(f.box5MaxLength);
     txtField_[5]->setFixedWidth(px(f.box5WidthTwips));
@@ -630,7 +646,11 @@ void UserRegisterWindow::showJobDisplay(const RegDisplay& d)
 
 // --- The tab lock ----------------------------------------------------------------------------------
 
-void UserRegisterWindow::startTabLock() { tmrTabVisible.start(1); }
+void UserRegisterWindow::startTabLock()
+{
+    if (policy_->locksTabsDuringJob())
+        tmrTabVisible.start(1);
+}
 
 void UserRegisterWindow::tmrTabVisible_Timer()
 {
@@ -644,6 +664,19 @@ void UserRegisterWindow::tmrTabVisible_Timer()
 
 void UserRegisterWindow::User_ListView(bool search)
 {
+    if (policy_->boundUserList()) {
+        // The bound list: one statement, its rows as they come; a statement that fails (logged)
+        // leaves list and editor as they are.
+        QSqlQuery q;
+        if (!boundList_.User_UserListView(q, search, txtField_[0]->text(), txtField_[1]->text()))
+            return;
+        loading_ = true;
+        list()->load(q);
+        list()->setCurrentRow(list()->rowCount() > 0 ? 0 : -1);
+        loading_ = false;
+        User_EditFromList();
+        return;
+    }
     // The rows of the criteria in the boxes; a list that cannot be read (logged) leaves the list
     // and the editor as they are. The editor is filled once, at the end.
     bool ok = true;
@@ -660,6 +693,37 @@ void UserRegisterWindow::User_ListView(bool search)
     }
     loading_ = false;
     User_EditFromList();
+}
+
+void UserRegisterWindow::User_ListRequery(const QString& mode)
+{
+    const QString card = txtField_[0]->text().trimmed();
+    loading_ = true;
+    if (mode == QLatin1String("DELETE")) {
+        if (list()->currentRow() >= 0)
+            list()->removeRow(list()->currentRow());
+    } else {
+        QSqlQuery q;
+        if (boundList_.requery(q))
+            list()->load(q);
+    }
+    list()->setCurrentRow(BoundUserList::positionOf(*list()->gridModel(), card));
+    loading_ = false;
+    User_EditFromList();
+}
+
+void UserRegisterWindow::fingerprintsChanged()
+{
+    if (policy_->boundUserList()) {
+        User_ListRequery(QStringLiteral("Requery"));
+        return;
+    }
+    const int row = list()->currentRow();
+    if (row < 0)
+        return;
+    const QStringList cells = master_.listRow(list()->cell(row, ColCard));
+    if (!cells.isEmpty())
+        list()->setCell(row, ColName, cells[ColName]);
 }
 
 void UserRegisterWindow::rowToFields(int row)
@@ -805,14 +869,19 @@ void UserRegisterWindow::runButton(int index)
 {
     switch (index) {
     case New:
-        if (core::G().gSiteCode == QLatin1String("00516"))
+        if (policy_->startsDeskReader())
             enrolment_->startDeskReader();
         User_EditClear();
         break;
     case Search:
     case 6: User_ListView(index == Search); break;
     case Save: saveUser(); break;
-    case Excel: master_.exportList(); break;
+    case Excel:
+        if (policy_->boundUserList())
+            boundList_.exportList();
+        else
+            master_.exportList();
+        break;
     case Delete: deleteUsers(); break;
     case Close: closeWindow(); break;
     case 7: captureFingerprint(); break;
@@ -834,6 +903,13 @@ void UserRegisterWindow::saveUser()
     }
     if (!r.reloadEditor())
         return;
+    if (policy_->boundUserList()) {
+        if (r.outcome == UserMaster::Outcome::Inserted || r.outcome == UserMaster::Outcome::Updated)
+            User_ListRequery(QStringLiteral("Requery"));
+        else
+            User_EditFromList();
+        return;
+    }
     loading_ = true;
     const int current = list()->currentRow();
     if (r.outcome == UserMaster::Outcome::Inserted || (r.outcome == UserMaster::Outcome::Updated && current < 0)) {
@@ -856,7 +932,7 @@ QList<int> UserRegisterWindow::selectedRows() const
 
 void UserRegisterWindow::deleteUsers()
 {
-    QList<int> rows = selectedRows();
+    QList<int> rows = policy_->deletesSelectedRows() ? selectedRows() : QList<int>();
     if (rows.size() < 2) {
         rows.clear();
         if (list()->currentRow() >= 0)
@@ -869,6 +945,10 @@ void UserRegisterWindow::deleteUsers()
         cards << list()->cell(r, ColCard);
     if (master_.deleteUsers(cards) != UserMaster::Outcome::Deleted)
         return;
+    if (policy_->boundUserList()) {
+        User_ListRequery(QStringLiteral("DELETE"));
+        return;
+    }
     loading_ = true;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         list()->removeRow(*it);
@@ -885,9 +965,7 @@ void UserRegisterWindow::deleteFingerprints()
     const QString card = list()->cell(row, ColCard);
     if (master_.deleteFingerprints(card) != UserMaster::Outcome::Deleted)
         return;
-    const QStringList cells = master_.listRow(card);
-    if (!cells.isEmpty())
-        list()->setCell(row, ColName, cells[ColName]);
+    fingerprintsChanged();
     enrolment_->User_FNGImageShow();
 }
 

@@ -6,6 +6,10 @@
 // RegisterParts.h. The window only binds widgets: the all-users tab's rules live in UserMaster,
 // the opening modes, combo entries and captions in RegisterFace.
 //
+// Opened as frm사용자등록3 (the window of site "00516") the same class runs the site's policy
+// (RegisterPolicy.h): its all-users list is TDBGData, bound to BoundUserList, and the few steps
+// the policy names differ; everything else is this window's code.
+//
 // The caller sets gRegOpenMode before it shows the window; the mode is read once, while the
 // window is made ("2"+code: tab 1 for that terminal; "3"+code: tab 2; "A": no tab 2; else all).
 // A tab taken out of use stays so for the window's life.
@@ -14,8 +18,10 @@
 // to tab 0, a failed switch and the window's end release only those claims and close only the
 // job's own link, never a link of the main window.
 #include "ui/ListEditorWindow.h"
+#include "users/BoundUserList.h"
 #include "users/RegisterFace.h"
 #include "users/RegisterParts.h"
+#include "users/RegisterPolicy.h"
 #include "users/UserMaster.h"
 
 #include <QTimer>
@@ -59,6 +65,8 @@ public:
     QString jobOwner() const { return ownerName(kRegJobOwnerText); }
     QString cardCheckOwner() const { return ownerName(kCardCheckOwnerText); }
     RegisterJobs* jobs() const { return jobs_.get(); }
+    // What the name the window was opened by makes of it (made before its parts).
+    const RegisterPolicy& policy() const { return *policy_; }
     EnrolmentHooks* enrolment() const { return enrolment_.get(); }
 
     // The lock of the tabs while a registration job shows its connecting bar picConn: the job
@@ -86,6 +94,14 @@ public:
     void User_ListView(bool search);
     void User_EditClear();
     void User_EditFromList();
+    // The bound list (frm사용자등록3): "DELETE" takes the current row out, any other mode runs the
+    // list's statement again; then the list stands on the editor's card, the next card, or the
+    // last row, and the editor is filled from it.
+    void User_ListRequery(const QString& mode);
+    BoundUserList& boundList() { return boundList_; }
+    // The current user's fingerprints changed (a capture stored, a delete): the list shows the
+    // card's count again (its row rewritten, or the bound list read again).
+    void fingerprintsChanged();
     UserFields fields() const;
     void showFields(const UserFields& f);
     QString loadedCardNo() const { return loadedCardNo_; }
@@ -166,6 +182,8 @@ private:
     QList<int> selectedRows() const;
 
     UserMaster master_;
+    std::unique_ptr<RegisterPolicy> policy_;
+    BoundUserList boundList_;
     std::unique_ptr<RegisterJobs> jobs_;
     std::unique_ptr<EnrolmentHooks> enrolment_;
 

@@ -34,12 +34,12 @@ QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).r
 
 // A window with the program's own parts (the registration engine and this tab).
 struct Window {
-    Window()
+    explicit Window(const QString& name = kRegisterWindowName)
     {
         setRegisterJobsFactory({});
         setEnrolmentFactory({});
         core::G().gRegOpenMode.clear();
-        w = std::make_unique<UserRegisterWindow>();
+        w = std::make_unique<UserRegisterWindow>(name);
     }
     EngineJobs& jobs() const { return *static_cast<EngineJobs*>(w->jobs()); }
     ConfigTab& config() const { return jobs().config(); }
@@ -190,22 +190,27 @@ private slots:
         }
     }
 
-    // At site 00543 the send and the clock set clear the signal request and start the watch.
+    // At site 00543 the send and the clock set clear the signal request and start the watch (not
+    // in the register window of site 00516, which has no such step).
     void siteStepOnSendAndClockOnly_data()
     {
         QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("step");
-        QTest::newRow("내보내기") << 0 << true;
-        QTest::newRow("불러오기") << 1 << false;
-        QTest::newRow("시간설정") << 3 << true;
-        QTest::newRow("저장") << 4 << false;
+        QTest::newRow("내보내기") << 0 << "frm사용자등록2" << true;
+        QTest::newRow("불러오기") << 1 << "frm사용자등록2" << false;
+        QTest::newRow("시간설정") << 3 << "frm사용자등록2" << true;
+        QTest::newRow("저장") << 4 << "frm사용자등록2" << false;
+        QTest::newRow("내보내기, frm사용자등록3") << 0 << "frm사용자등록3" << false;
+        QTest::newRow("시간설정, frm사용자등록3") << 3 << "frm사용자등록3" << false;
     }
     void siteStepOnSendAndClockOnly()
     {
         QFETCH(int, index);
+        QFETCH(QString, window);
         ConfigCase c("00543");
         c.addTerminal("T0001", 0, 1, "127.0.0.1", linktest::freePort());
-        Window win;
+        Window win(window);
         win.enterIdle(c.prompt);
         core::G().gSignalRequest = true;
         c.prompt.answer(PromptAnswer::Yes);

@@ -367,6 +367,34 @@ private slots:
         QTRY_COMPARE(c.steps.count("User_CommMemoryCount"), 1);
     }
 
+    // Site "00516" with both register windows open: a KX1 on the shared serial port answers the
+    // window whose job claimed it (the second window's owner name), not the first window.
+    void theSharedSerialPortAnswersTheWindowThatClaimedIt()
+    {
+        // The pseudo-terminal outlives the case, so the port is closed before its other end goes.
+        SerialTerminal pty;
+        RegCase c("00516");
+        if (!pty.start(5, 1, termsim::Family::Byte))
+            QSKIP("socat could not make a pseudo-terminal pair");
+        c.addTerminal("T0001", 3, 0, " ", 0, 1, 5);
+        regtest::RecordingSteps siteSteps;
+        users::RegEngine site("frm사용자등록2등록환경 [2]", siteSteps);
+        site.mJobName = "버전확인";
+        site.mTermInfo = core::GetTermInfo("T0001");
+        site.mDeviceNo = 1;
+        site.mRcvEndTicks = 1;
+        site.User_CommOpen();
+        QCOMPARE(links::router().ownerOf("T0001"), QString("frm사용자등록2등록환경 [2]"));
+        QTRY_VERIFY(site.tmrVer.isActive());
+        site.tmrVer_Timer();
+        site.tmrVer.stop();
+        QTRY_VERIFY(site.display.ctTextVersion.startsWith("Ver "));
+        QVERIFY(c.engine.display.ctTextVersion.isEmpty());
+        QCOMPARE(pty.received().value(0), hex("41 01 67 ED 05"));
+        site.endJob();
+        QVERIFY(!links::router().anyClaim());
+    }
+
     void aOneUserWorkTakesTheLinkOfTheTerminal()
     {
         RegCase c;

@@ -3,6 +3,7 @@
 #include "RegFixture.h"
 
 #include "core/State.h"
+#include "fixtures/TestDatabase.h"
 
 using regtest::asciiFrame;
 using regtest::byteReply;
@@ -804,6 +805,41 @@ private slots:
         // The queue moves on only where the reply answers an entry of the job's list.
         const QByteArray tag = QTest::currentDataTag();
         QCOMPARE(c.engine.tmrSndData.isActive(), tag == "v more" || tag == "u more, one-user delete" || tag == "0x95 more");
+    }
+
+    // The register window of site "00516": a fingerprint erase answered with status 0 failed.
+    // It is logged as sent and as received and asked again; the fingerprints sent stay; status 1
+    // then goes on with the job; the third failure in a row ends the job.
+    void eraseStatusZeroAskedAgain()
+    {
+        RegCase c;
+        c.registerCard("T0001", "0012AB34", "홍길동");
+        c.exec("UPDATE 사용자등록 SET 지문송신 = 2");
+        c.term(3);
+        c.steps.termCode0 = "T0001";
+        c.engine.mEraseFailuresAllowed = 3;
+        c.engine.mJobName = "사용자카드등록";
+        c.bytes(hex("42 01 91 00 1E 9F"));
+        QCOMPARE(c.steps.calls, QStringList({"clearTermCard", "User_CommFNGFormat"}));
+        QCOMPARE(c.logLines("FNG Format Fail").size(), 2);
+        QCOMPARE(c.logLines("송신 / T0001 / FNG Format Fail").size(), 1);
+        QCOMPARE(c.engine.mJobName, QString("사용자카드등록"));
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 완료"));
+        QCOMPARE(fixtures::scalar("SELECT 지문송신 FROM 사용자등록").toInt(), 2);
+        c.steps.calls.clear();
+        c.bytes(hex("42 01 91 01 3F 8F"));
+        QCOMPARE(c.steps.calls, QStringList({"User_CommUserWriteKX1"}));
+        QCOMPARE(fixtures::scalar("SELECT 지문송신 FROM 사용자등록").toInt(), 0);
+
+        // Three in a row: the job ends, its bars hidden.
+        c.steps.calls.clear();
+        c.engine.display.connBarShown = true;
+        for (int i = 0; i < 3; ++i)
+            c.bytes(hex("42 01 91 00 1E 9F"));
+        QCOMPARE(c.steps.count("User_CommFNGFormat"), 2);
+        QCOMPARE(c.engine.mJobName, QString());
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 실패"));
+        QVERIFY(!c.engine.display.connBarShown);
     }
 
     void fingerprintReadOfTheByteFamily()

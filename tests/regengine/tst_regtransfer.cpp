@@ -219,6 +219,30 @@ private slots:
         QCOMPARE(logCount(c, "FNG Format Click"), 1);
     }
 
+    // The register window of site "00516" during "사용자카드등록": a fingerprint erase answered with
+    // status 0 is logged as sent and received and asked again (41 01 91 34 8A); 지문송신 stays
+    // until an erase answers 1, which goes on with the user pages.
+    void siteWindowAsksAFailedEraseAgain()
+    {
+        TransferCase c("00516");
+        Terminal t(termsim::Family::Byte, 'S');
+        kx1Link(c, t, 'S');
+        c.listCard("00AB0001", "U", 1, 2, 2);
+        c.engine.mEraseFailuresAllowed = 3;
+        QVERIFY(c.engine.openWorkLink("KX1개별등록작업"));
+        c.engine.mJobName = "사용자카드등록";
+        t.sim.terminal().scriptAnswer({regtest::pb(hex("42 01 91 00 1E 9F"))});
+        t.sim.terminal().scriptAnswer({regtest::pb(hex("42 01 91 01 3F 8F"))});
+        t.requests.clear();
+        c.transfer.User_CommFNGFormat();
+        QTRY_COMPARE(c.steps.count("User_CommUserWriteKX1"), 1);
+        QCOMPARE(t.received().mid(0, 2), (QList<QByteArray>{hex("41 01 91 34 8A"), hex("41 01 91 34 8A")}));
+        QCOMPARE(logCount(c, "FNG Format Fail"), 2);
+        QCOMPARE(logCount(c, "FNG Format Click"), 2);
+        QCOMPARE(c.pcRow("00AB0001")->fingerSent, 0);
+        c.engine.endJob();
+    }
+
     // --- One-user delete --------------------------------------------------------------------------
 
     void asciiDeleteOfThreeUsers()

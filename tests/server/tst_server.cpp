@@ -1,7 +1,8 @@
 // Server mode on a private PostgreSQL: the generated script prepares the main database, start-up
 // in branch mode makes the monthly log tables, the logs route to them (and make a new month's
 // tables on its first write), and the upgrade steps, settings, lookups and event path work in
-// this dialect as on the local file, and so does the list printer.
+// this dialect as on the local file, and so do the list printer and the joined user list of the
+// register window of site "00516".
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
 #include "core/IniFile.h"
@@ -20,6 +21,7 @@
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
+#include "users/BoundUserList.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -449,6 +451,38 @@ private slots:
         QVERIFY2(messages.value(0).startsWith("[-1]  ") && messages.value(0).contains("없는표"), qPrintable(messages.value(0)));
         QVERIFY2(messages.value(1).startsWith("[-1]  no application opens "), qPrintable(messages.value(1)));
         QCOMPARE(prompt.lastText(), QString("엑셀을 실행할 수 없습니다."));
+    }
+
+    // The joined list of all users: names joined, a missing department empty, fingerprint counts,
+    // the bound search (card prefix, name anywhere, "%" a letter).
+    void boundUserListOnServer()
+    {
+        TestHome home;
+        QVERIFY(openBoth());
+        QVERIFY(run("INSERT INTO 부서코드 VALUES (?, ?)", {"001", "총무부"}));
+        QVERIFY(run("INSERT INTO 직책코드 VALUES (?, ?)", {"002", "과장"}));
+        const QList<QVariantList> users{{"00001234", "홍길동", "001", "002"}, {"00001299", "김길수", "999", "002"},
+                                        {"00005678", "100%길", "001", "002"}};
+        for (const QVariantList& u : users)
+            QVERIFY(run("INSERT INTO 사용자관리 (카드번호, 사용자명, 부서코드, 직책코드) VALUES (?, ?, ?, ?)", u));
+        for (int n = 1; n <= 2; ++n)
+            QVERIFY(run("INSERT INTO 지문정보 (카드번호, 지문순번, 지문정보, 등록일자) VALUES (?, ?, 'AB', '2026-01-01')",
+                        {"00001299", n}));
+        const auto listed = [](bool search, const QString& card, const QString& name) {
+            users::BoundUserList list;
+            QSqlQuery q;
+            QStringList out;
+            if (!list.User_UserListView(q, search, card, name))
+                return QStringList{"failed"};
+            while (q.next())
+                out << q.value("카드번호").toString() + '|' + q.value("부서").toString() + '|' + q.value("직책").toString()
+                           + '|' + q.value("지문").toString();
+            return out;
+        };
+        QCOMPARE(listed(false, "", ""), (QStringList{"00001234|001-총무부|002-과장|0", "00001299||002-과장|2",
+                                                    "00005678|001-총무부|002-과장|0"}));
+        QCOMPARE(listed(true, "000012", "길"), (QStringList{"00001234|001-총무부|002-과장|0", "00001299||002-과장|2"}));
+        QCOMPARE(listed(true, "", "%"), (QStringList{"00005678|001-총무부|002-과장|0"}));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/Cp949.h"
+#include "users/ReadAllStore.h"
 #include "users/RegCommands.h"
 
 using namespace users;
@@ -38,8 +39,10 @@ struct Host : RegCommandHost {
     void User_DisconnStart() override { calls << "disconnect"; }
     void oneSendKX1() override { calls << "oneSendKX1"; }
     void reloadLists() override { calls << "reload"; }
+    bool deleteAllBeforeReadAll() const override { return deleteAll; }
 
     bool conn = false;
+    bool deleteAll = false;
     QString version = "Ver 1.50 (F)     Date : 2024-01-01";
     QString kind = "0";
     int dataRows = 3;
@@ -244,6 +247,9 @@ private slots:
         QCOMPARE(UsersCase::value("SELECT 사용자명 FROM 사용자관리 WHERE 카드번호 = '00000001'").toString(), QString("A"));
     }
 
+    void readAllWithTheDeleteAll_data();
+    void readAllWithTheDeleteAll();
+
     void takeOverAllShowsItsMessages()
     {
         UsersCase c;
@@ -256,6 +262,37 @@ private slots:
         QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 2"), 3);
     }
 };
+
+
+// The register window of site "00516": the read-all asks the delete-all question after its own;
+// Yes empties the user tables in the store's transaction, No keeps them and reads as usual.
+void TstRegCommands::readAllWithTheDeleteAll_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("users");
+    QTest::newRow("Yes") << true << 3;
+    QTest::newRow("No") << false << 4;
+}
+void TstRegCommands::readAllWithTheDeleteAll()
+{
+    QFETCH(bool, yes);
+    UsersCase c;
+    c.addUser("0000FFFF", "남는사람");
+    c.exec("INSERT INTO 근무편성 (카드번호, 근무시작일자, 근무종료일자, 근무형식) VALUES ('0000FFFF', '2024-01-01', '2024-12-31', '1')");
+    Host h;
+    h.version = "Ver 1.00";
+    h.deleteAll = true;
+    RegCommands cmds(h);
+    c.prompt.answer(PromptAnswer::Yes);
+    c.prompt.answer(yes ? PromptAnswer::Yes : PromptAnswer::No);
+    cmds.run(5);
+    QCOMPARE(c.prompt.asked.size(), 2);
+    QCOMPARE(c.prompt.asked.last().title, kDeleteAllTitle);
+    QTEST(UsersCase::count("SELECT COUNT(*) FROM 사용자관리"), "users");
+    QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 근무편성"), yes ? 0 : 1);
+    QCOMPARE(UsersCase::count("SELECT COUNT(*) FROM 사용자등록 WHERE 등록상태 = 2"), 3);
+    QCOMPARE(h.calls, (QStringList{"reload"}));
+}
 
 QTEST_MAIN(TstRegCommands)
 #include "tst_regcommands.moc"
