@@ -13,9 +13,7 @@
 // per 1,000 entries (the program and the simulator share the process), and the check that the
 // terminal holds the 3,000 users in their slots with 2 templates each and every 지문송신 is 2.
 //
-//   bench_transfer [users] [--indexed]
-// --indexed adds indexes on 사용자관리(카드번호) and 사용자등록(단말기코드, 카드번호) to the bench's
-// database first (the schema has none), to show what the per-entry lookups by card cost.
+//   bench_transfer [users]
 #include "core/Database.h"
 #include "core/IniFile.h"
 #include "core/Install.h"
@@ -272,13 +270,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int users = argc > 1 ? std::max(20, std::atoi(argv[1])) : 3000;
-    const bool indexed = argc > 2 && QByteArray(argv[2]) == "--indexed";
-    const auto addIndexes = [indexed] {
-        if (!indexed)
-            return;
-        fixtures::run(QStringLiteral("CREATE INDEX bench_user_card ON 사용자관리 (카드번호)"));
-        fixtures::run(QStringLiteral("CREATE INDEX bench_reg_card ON 사용자등록 (단말기코드, 카드번호)"));
-    };
     NoDashboard dash;
 
     // (a) KX1 "D" on its persistent TCP link.
@@ -289,7 +280,6 @@ int main(int argc, char** argv)
             return 1;
         links::router().reset();
         links::setDashboardHooks(&dash);
-        addIndexes();
         makeList(users, 480);
         termsim::Identity id;
         id.device = 1;
@@ -339,7 +329,6 @@ int main(int argc, char** argv)
         if (!fixtures::openLocalDatabase(home, core::db::Stage::Current))
             return 1;
         links::router().reset();
-        addIndexes();
         makeList(users, 384);
         fixtures::PtyPair pty;
         if (!pty.start()) {

@@ -88,6 +88,9 @@ RegEngine::RegEngine(const QString& owner, RegSteps& steps, QObject* parent)
     }
     tmrSndData.setInterval(10);
     tmrSndData.setSingleShot(true);
+    // The queue's pace is this tick: a coarse timer may fire a millisecond late on every entry
+    // of a transfer of thousands.
+    tmrSndData.setTimerType(Qt::PreciseTimer);
     tmrSndDataChk.setInterval(3000);
     tmrSndDataChk.setSingleShot(true);
     connect(&tmrSndData, &QTimer::timeout, this, [this] {

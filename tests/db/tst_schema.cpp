@@ -305,6 +305,33 @@ private slots:
         QVERIFY2(plan.contains("IX_근태누적_카드일자"), qPrintable(plan));
     }
 
+    // A database from before the card indexes gets them at the next start, and a transfer's
+    // per-card lookups use them.
+    void cardIndexesAddedToOldDatabase()
+    {
+        const QStringList names{"IX_사용자관리_카드번호", "IX_사용자등록_단말기카드", "IX_지문정보_카드번호"};
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, db::Stage::Template));
+        for (const QString& name : names)
+            QVERIFY(run("DROP INDEX " + name));
+        closeDatabases();
+        QCOMPARE(start(), Startup::Outcome::Ready);
+        for (const QString& name : names)
+            QVERIFY2(scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).toInt() == 1,
+                     qPrintable(name));
+        const QStringList lookups{"SELECT 사용자명 FROM 사용자관리 WHERE 카드번호 = '0000000A'",
+                                  "SELECT 등록순번 FROM 사용자등록 WHERE 단말기코드 = 'A0001' AND 카드번호 = '0000000A'",
+                                  "SELECT COUNT(*) FROM 지문정보 WHERE 카드번호 = '0000000A'"};
+        for (int i = 0; i < lookups.size(); ++i) {
+            QSqlQuery q(mainConn());
+            QVERIFY(q.exec("EXPLAIN QUERY PLAN " + lookups.at(i)));
+            QString plan;
+            while (q.next())
+                plan += q.value(3).toString();
+            QVERIFY2(plan.contains(names.at(i)), qPrintable(plan));
+        }
+    }
+
     void siteTables_data()
     {
         QTest::addColumn<QString>("site");

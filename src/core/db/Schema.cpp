@@ -94,15 +94,20 @@ QVector<Table> buildMainTables()
                    added(fixed(QStringLiteral("퇴사일자"), 10), step, kBlank),
                    added(byte(QStringLiteral("퇴사구분")), step, 0),
                    added(byte(QStringLiteral("출입통제")), step, 0),
-                   added(byte(QStringLiteral("자유출퇴근")), step, 0)}});
+                   added(byte(QStringLiteral("자유출퇴근")), step, 0)},
+                  // Every punch, reply and list row finds its user by card.
+                  {{QStringLiteral("IX_사용자관리_카드번호"), {QStringLiteral("카드번호")}}}});
     }
     t.append({QStringLiteral("사용자등록"), K::Template,
               {tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("카드번호"), 8),
                tNumber(QStringLiteral("등록순번")), tNumber(QStringLiteral("등록상태")),
-               tNumber(QStringLiteral("지문송신"))}});
+               tNumber(QStringLiteral("지문송신"))},
+              // A terminal's transfer reads and updates its rows card by card.
+              {{QStringLiteral("IX_사용자등록_단말기카드"), {QStringLiteral("단말기코드"), QStringLiteral("카드번호")}}}});
     t.append({QStringLiteral("지문정보"), K::Template,
               {autoId(), tText(QStringLiteral("카드번호"), 8), tNumber(QStringLiteral("지문순번")),
-               tMemo(QStringLiteral("지문정보")), tText(QStringLiteral("등록일자"), 10)}});
+               tMemo(QStringLiteral("지문정보")), tText(QStringLiteral("등록일자"), 10)},
+              {{QStringLiteral("IX_지문정보_카드번호"), {QStringLiteral("카드번호")}}}});
     // 비밀번호 holds a self-describing password hash string (up to 128 bytes).
     t.append({QStringLiteral("사용자코드"), K::Template,
               {tText(QStringLiteral("사용자코드"), 20), tText(QStringLiteral("사용자명"), 20),
