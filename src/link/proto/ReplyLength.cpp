@@ -215,10 +215,13 @@ std::optional<std::size_t> registrationRequestLength(ByteView received)
     case cmd::kUserWriteOne: return 31;
     case cmd::kUserWritePage: return 449;
     case cmd::kFingerWrite:
+        // The terminal's assembler asks after every byte: a shorter length's CRC is tried when
+        // the frame has just reached it (its first bytes do not change later) and, for a frame
+        // handed over whole, once the longest length is in.
         for (std::size_t n : {394u, 396u, 410u}) {
             if (received.size() < n)
                 return std::nullopt;
-            if (crcOk(received.first(n), CrcOrder::LowFirst))
+            if ((received.size() == n || received.size() >= 490) && crcOk(received.first(n), CrcOrder::LowFirst))
                 return n;
         }
         return 490;
