@@ -123,6 +123,36 @@ QString entryText(const QStringList& list, int index) { return index >= 0 && ind
 
 QColor colour(bool same) { return same ? kSame : kDifferent; }
 
+// The settings both the defaults of a terminal without a row and a blank read-back side give
+// alike: times, alarm, keypad, delay, fingerprint and memory, and the byte family's network,
+// screen, sound, advert and controller values.
+void blankSettings(Side& s, bool byte)
+{
+    s.DTPTime.fill(QTime(0, 0));
+    s.OptAlarm = 0;
+    s.txtPRXkpID = QStringLiteral("1");
+    s.TDBNTxDelayTime = QStringLiteral("0");
+    s.cboCardFNG = 0;
+    s.optNAND = 0;
+    if (!byte)
+        return;
+    s.txtModeTime = QStringLiteral("0");
+    s.cbo시간위치 = 0;
+    s.txt시간보정 = QStringLiteral("0");
+    s.txtServerIP = QStringLiteral("0.0.0.0");
+    s.txtServerPort = QStringLiteral("0");
+    s.chkDHCP = true;
+    s.txtIP.fill(QStringLiteral("0.0.0.0"));
+    s.txtBackLight = QStringLiteral("0");
+    s.chk아이콘한글 = false;
+    s.chkMenu.fill(false);
+    s.TDBNTxDelayTime = QStringLiteral("100");
+    s.txt광고.fill(QStringLiteral("0"));
+    s.chk광고 = false;
+    s.cbo주장치 = 0;
+    s.chk근태연동 = s.chk경계그림 = false;
+}
+
 } // namespace
 
 Family familyOfKind(const QString& kind)
@@ -232,29 +262,7 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
                          QStringLiteral("모드8"), QStringLiteral("모드9")};
         s.txtCurrModeList = currentModeEntries(s.txtMenu);
         s.txtCurrMode = 0;
-        s.DTPTime.fill(QTime(0, 0));
-        s.OptAlarm = 0;
-        s.txtPRXkpID = QStringLiteral("1");
-        s.TDBNTxDelayTime = QStringLiteral("0");
-        s.cboCardFNG = 0;
-        s.optNAND = 0;
-        if (byte) {
-            s.txtModeTime = QStringLiteral("0");
-            s.cbo시간위치 = 0;
-            s.txt시간보정 = QStringLiteral("0");
-            s.txtServerIP = QStringLiteral("0.0.0.0");
-            s.txtServerPort = QStringLiteral("0");
-            s.chkDHCP = true;
-            s.txtIP.fill(QStringLiteral("0.0.0.0"));
-            s.txtBackLight = QStringLiteral("0");
-            s.chk아이콘한글 = false;
-            s.chkMenu.fill(false);
-            s.TDBNTxDelayTime = QStringLiteral("100");
-            s.txt광고.fill(QStringLiteral("0"));
-            s.chk광고 = false;
-            s.cbo주장치 = 0;
-            s.chk근태연동 = s.chk경계그림 = false;
-        }
+        blankSettings(s, byte);
         return;
     }
     const QVariantMap& row = *found;
@@ -348,30 +356,7 @@ void resetReadBack(Side& s, const Layout& layout)
     s.txtR1Time = s.txtR2Time = QStringLiteral("3");
     s.OptSch = 0;
     s.txtMenu.fill(QString());
-    s.DTPTime.fill(QTime(0, 0));
-    s.OptAlarm = 0;
-    s.txtPRXkpID = QStringLiteral("1");
-    s.TDBNTxDelayTime = QStringLiteral("0");
-    s.cboCardFNG = 0;
-    s.optNAND = 0;
-    if (!layout.byteFamily())
-        return;
-    s.txtModeTime = QStringLiteral("0");
-    s.cbo시간위치 = 0;
-    s.txt시간보정 = QStringLiteral("0");
-    s.txtServerIP = QStringLiteral("0.0.0.0");
-    s.txtServerPort = QStringLiteral("0");
-    s.chkDHCP = true;
-    s.txtIP.fill(QStringLiteral("0.0.0.0"));
-    s.txtBackLight = QStringLiteral("0");
-    s.chk아이콘한글 = false;
-    s.chkMenu.fill(false);
-    s.TDBNTxDelayTime = QStringLiteral("100");
-    s.txt광고.fill(QStringLiteral("0"));
-    s.chk광고 = false;
-    s.cbo주장치 = 0;
-    s.txtPRXkpID = QStringLiteral("1");
-    s.chk근태연동 = s.chk경계그림 = false;
+    blankSettings(s, layout.byteFamily());
 }
 
 QStringList showByteBlock(Side& t, const proto::DecodedByteConfig& d, const Layout& layout)
