@@ -17,7 +17,7 @@ namespace users::cfg {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 
 // The columns of 단말기환경 the tab reads.
 const QStringList kColumns{
@@ -456,15 +456,24 @@ void showAsciiReply(Side& t, proto::ByteView frame, const Layout& layout)
     option(t.optNAND, d.optNAND, 2);
 }
 
-QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout)
+namespace {
+// The rows both families compare alike: the master cards, company code, device number and delay.
+QMap<int, QColor> compareShared(const Side& e, const Side& t)
 {
     QMap<int, QColor> out;
-    const QStringList& relays = layout.relayEntries;
     out[36] = colour(e.txtMCard[0] == t.txtMCard[0]);
     out[37] = colour(e.txtMCard[1] == t.txtMCard[1]);
     out[11] = colour(equalValues(e.txtCompCode, t.txtCompCode));
     out[12] = colour(equalValues(e.txtDeviceID, t.txtDeviceID));
     out[31] = colour(equalValues(e.TDBNTxDelayTime, t.TDBNTxDelayTime));
+    return out;
+}
+} // namespace
+
+QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout)
+{
+    QMap<int, QColor> out = compareShared(e, t);
+    const QStringList& relays = layout.relayEntries;
     out[13] = colour(e.chk아이콘한글 == t.chk아이콘한글 && equalValues(e.txtBackLight, t.txtBackLight));
     out[14] = colour(e.txtServerIP == t.txtServerIP && e.txtServerPort == t.txtServerPort);
     out[15] = colour(e.txtIP == t.txtIP && e.chkDHCP == t.chkDHCP);
@@ -493,13 +502,8 @@ QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout
 
 QMap<int, QColor> compareAscii(const Side& e, const Side& t, const Layout& layout)
 {
-    QMap<int, QColor> out;
+    QMap<int, QColor> out = compareShared(e, t);
     const QStringList& relays = layout.relayEntries;
-    out[36] = colour(e.txtMCard[0] == t.txtMCard[0]);
-    out[37] = colour(e.txtMCard[1] == t.txtMCard[1]);
-    out[11] = colour(equalValues(e.txtCompCode, t.txtCompCode));
-    out[12] = colour(equalValues(e.txtDeviceID, t.txtDeviceID));
-    out[31] = colour(equalValues(e.TDBNTxDelayTime, t.TDBNTxDelayTime));
     out[13] = colour(entryText(e.txtCurrModeList, e.txtCurrMode) == entryText(t.txtCurrModeList, t.txtCurrMode));
     out[14] = colour((e.optSig == 0) == (t.optSig == 0));
     out[15] = colour((e.optReadType == 0) == (t.optReadType == 0));

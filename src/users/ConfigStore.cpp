@@ -2,6 +2,7 @@
 // is written (a setting that cannot be converted is named and nothing is stored), then one bound
 // UPDATE in one short transaction.
 #include "users/ConfigSettings.h"
+#include "users/RegisterFace.h"
 
 #include "core/Cp949.h"
 #include "core/Database.h"
@@ -16,7 +17,7 @@ namespace users::cfg {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 
 using Block = std::array<proto::Byte, proto::ByteConfigBlock::kSize>;
 

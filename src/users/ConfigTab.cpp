@@ -18,7 +18,7 @@ namespace users {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 const QString kOperator = QStringLiteral("사용자");
 
 proto::BcdClock pcClock()

@@ -1,4 +1,5 @@
 #include "users/RegBulk.h"
+#include "users/RegisterFace.h"
 
 #include "core/Clock.h"
 #include "core/Cp949.h"
@@ -19,7 +20,7 @@ namespace users::bulk {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 constexpr int kNameWidth = 20; // 사용자관리.사용자명, CP949 bytes
 constexpr int kNoteWidth = 100; // 사용자관리.비고
 

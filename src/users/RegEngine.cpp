@@ -1,4 +1,5 @@
 #include "users/RegEngine.h"
+#include "users/RegisterFace.h"
 
 #include "core/Install.h"
 #include "core/Logs.h"
@@ -24,7 +25,7 @@ namespace users {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 const QString kSend = QStringLiteral("Send");
 const QString kRcv = QStringLiteral("Rcv");
 

@@ -263,6 +263,8 @@ inline const QString kUpgrade = QStringLiteral("개인별 등록 및 확인작�
 inline const QString kUpgradeTitle = QStringLiteral("작업불가");
 inline const QString kReadAgain = QStringLiteral("통신오류 읽기작업을 다시 수행하십시오.");
 inline const QString kJobDone = QStringLiteral(" 통신작업이 완료되었습니다.");
+// A queue or a read that the terminal left unanswered.
+inline const QString kGaveUp = QStringLiteral(" 저장 작업이 정상적으로 완료되지 못했습니다.");
 } // namespace regtext
 
 } // namespace users

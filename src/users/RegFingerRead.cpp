@@ -138,7 +138,7 @@ void FingerRead::askAgain()
 void FingerRead::giveUp()
 {
     stop();
-    engine_.display.ctTextMsg = regtext::kReadGiveUp;
+    engine_.display.ctTextMsg = regtext::kGaveUp;
     engine_.endJob();
     grid_.reloadLists();
     emit engine_.changed();

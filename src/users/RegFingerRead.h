@@ -70,8 +70,4 @@ private:
     int asks_ = 0;        // asks again of the current user
 };
 
-namespace regtext {
-inline const QString kReadGiveUp = QStringLiteral(" 저장 작업이 정상적으로 완료되지 못했습니다.");
-} // namespace regtext
-
 } // namespace users

@@ -1,4 +1,5 @@
 #include "users/RegList.h"
+#include "users/RegisterFace.h"
 #include "users/RegUpdates.h"
 
 #include "core/Database.h"
@@ -21,7 +22,7 @@ namespace users::reglist {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 
 bool wex() { return core::G().gEditionName == QLatin1String("WEX"); }
 bool reserved(int slot) { return wex() && (slot == 31 || slot == 32); }

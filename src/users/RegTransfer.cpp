@@ -1,4 +1,5 @@
 #include "users/RegTransfer.h"
+#include "users/RegisterFace.h"
 
 #include "users/RegEngine.h"
 #include "users/RegList.h"
@@ -29,8 +30,7 @@ namespace users {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
-const QString kGaveUp = QStringLiteral(" 저장 작업이 정상적으로 완료되지 못했습니다.");
+const QString& kWindow = kRegisterWindowName;
 const QString kSlotZero = QStringLiteral("등록순번이 0의 값을 가질수 없습니다. 삭제후 재등록하여 주시기 바랍니다.");
 const QString kSlotZeroTitle = QStringLiteral("등록순번 오류");
 constexpr int kSends = 3; // an entry goes out at most this often
@@ -201,7 +201,7 @@ void RegTransfer::entryDisplay(const QByteArray& frame)
 void RegTransfer::giveUp()
 {
     e_.tmrSndDataChk.stop();
-    e_.display.ctTextMsg = kGaveUp;
+    e_.display.ctTextMsg = regtext::kGaveUp;
     e_.display.connBarShown = false;
     e_.display.cfgBarShown = false;
     restoreUnacknowledged();

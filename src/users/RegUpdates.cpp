@@ -1,4 +1,5 @@
 #include "users/RegUpdates.h"
+#include "users/RegisterFace.h"
 
 #include "core/Database.h"
 #include "core/Logs.h"
@@ -11,7 +12,7 @@ namespace users::regdb {
 
 namespace {
 
-const QString kWindow = QStringLiteral("frm사용자등록2");
+const QString& kWindow = kRegisterWindowName;
 
 } // namespace
 

@@ -186,7 +186,7 @@ private slots:
         }
         c.reader.tmrFNGReadChk_Timer();
         QVERIFY(!c.reader.active());
-        QCOMPARE(c.engine.display.ctTextMsg, users::regtext::kReadGiveUp);
+        QCOMPARE(c.engine.display.ctTextMsg, users::regtext::kGaveUp);
         QVERIFY(c.engine.mFNGReadIndex < 0);
         QCOMPARE(c.grid.reloads, 1);
         QCOMPARE(c.fingers(cardOf(6)), 3);
@@ -207,7 +207,7 @@ private slots:
         }
         c.ascii(bad);
         QVERIFY(!c.reader.active());
-        QCOMPARE(c.engine.display.ctTextMsg, users::regtext::kReadGiveUp);
+        QCOMPARE(c.engine.display.ctTextMsg, users::regtext::kGaveUp);
         QCOMPARE(c.grid.shown, QList<int>{2});
     }
 };
