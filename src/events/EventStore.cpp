@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
@@ -265,9 +266,13 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
     {
         core::db::Transaction transaction(db);
         QStringList cards;
-        for (const Decoded& d : records)
-            if (d.event && !cards.contains(d.card))
+        QSet<QString> seen;
+        for (const Decoded& d : records) {
+            if (d.event && !seen.contains(d.card)) {
+                seen.insert(d.card);
                 cards.append(d.card);
+            }
+        }
         QHash<QString, QString> names;
         QString error;
         const bool lookedUp = lookUpUsers(cards, &names, &error);
@@ -305,30 +310,35 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
     // The byte family tells each record in the communication log and the last event in the
     // status line.
     QStringList lines;
+    lines.reserve(records.size() + pageHeadings.size());
+    const Decoded* lastEvent = nullptr;
     for (qsizetype k = 0; k < records.size(); ++k) {
         const Decoded& d = records.at(k);
         if (k % kRecordsPerPage == 0 && k / kRecordsPerPage < pageHeadings.size())
             lines.append(pageHeadings.at(k / kRecordsPerPage));
-        QString line;
+        QString tail;
         if (d.event) {
-            out.status = d.date + QLatin1Char(' ') + d.time + QLatin1Char(' ') + d.userName.trimmed()
-                       + QStringLiteral(" [") + d.code + QLatin1Char(']');
-            line = QStringLiteral(" [") + d.code + QLatin1Char(']');
+            lastEvent = &d;
+            tail = QStringLiteral(" [") % d.code % QLatin1Char(']');
         } else if (d.type == QLatin1String("80")) {
             const auto text = d.record.text;
-            line = QStringLiteral(" [")
-                 + EventStore::recordText(QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())))
-                 + QLatin1Char(']');
+            tail = QStringLiteral(" [")
+                 % EventStore::recordText(QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())))
+                 % QLatin1Char(']');
         } else if (mode == Mode::Twenty) {
-            line = QStringLiteral(" []");
+            tail = QStringLiteral(" []");
         } else {
             continue;
         }
-        const QString head = mode == Mode::One
-                               ? d.date + QLatin1Char('/') + d.time
-                               : QStringList{d.code, d.date, d.time, d.card, d.type, QString()}.join(QLatin1Char('/'));
-        lines.append(head + line);
+        if (mode == Mode::One)
+            lines.append(d.date % QLatin1Char('/') % d.time % tail);
+        else
+            lines.append(d.code % QLatin1Char('/') % d.date % QLatin1Char('/') % d.time % QLatin1Char('/') % d.card
+                         % QLatin1Char('/') % d.type % QLatin1Char('/') % tail);
     }
+    if (lastEvent)
+        out.status = lastEvent->date % QLatin1Char(' ') % lastEvent->time % QLatin1Char(' ') % lastEvent->userName.trimmed()
+                   % QStringLiteral(" [") % lastEvent->code % QLatin1Char(']');
     core::WriteCommLog(kRcv, termCode, lines);
     return out;
 }

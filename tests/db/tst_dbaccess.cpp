@@ -134,6 +134,10 @@ private slots:
         QVERIFY(!QFile::exists("/tmp/chronal-escape.txt"));
         AppendLogFile("Other.TXT", "줄");
         QCOMPARE(home.read("Log/Other.TXT"), toAnsi("줄") + "\r\n");
+        // The file kept open is deleted: the next line starts a new one.
+        QVERIFY(QFile::remove(home.file("Log/Other.TXT")));
+        AppendLogFile("Other.TXT", "다음");
+        QCOMPARE(home.read("Log/Other.TXT"), toAnsi("다음") + "\r\n");
     }
 
     // --- Communication log, local file ----------------------------------------------------------

@@ -18,16 +18,55 @@ QString eventKey(const QString& date, const QString& time, const QString& signal
     return date + QChar(0x1F) + time + QChar(0x1F) + signalCode + QChar(0x1F) + cardNo;
 }
 
-// The seven values of an event, from place `at` on.
+// The statements of many name their places :p0, :p1, … in order: Qt keeps a value bound by
+// position under a name it formats anew for every value, while a name made once is only looked
+// up. The most places a statement has: seven values of each event of an insert.
+constexpr int kMostPlaces = 7 * EventLog::kEventsPerStatement;
+
+const QString& place(int k)
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 0; i < kMostPlaces; ++i)
+            n.append(QStringLiteral(":p") + QString::number(i));
+        return n;
+    }();
+    return names.at(k);
+}
+
+// The statement with each "?" a named place.
+QString namedPlaces(const QString& sql)
+{
+    QString out;
+    int k = 0;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('?'))
+            out += place(k++);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The seven values of an event, from named place `at` on.
 void bindEvent(QSqlQuery& q, int at, const SignalEvent& e)
 {
-    q.bindValue(at, text(e.date));
-    q.bindValue(at + 1, text(e.time));
-    q.bindValue(at + 2, text(e.termCode));
-    q.bindValue(at + 3, text(e.signalCode));
-    q.bindValue(at + 4, text(e.signalText));
-    q.bindValue(at + 5, text(e.cardNo));
-    q.bindValue(at + 6, text(e.userName));
+    q.bindValue(place(at), text(e.date));
+    q.bindValue(place(at + 1), text(e.time));
+    q.bindValue(place(at + 2), text(e.termCode));
+    q.bindValue(place(at + 3), text(e.signalCode));
+    q.bindValue(place(at + 4), text(e.signalText));
+    q.bindValue(place(at + 5), text(e.cardNo));
+    q.bindValue(place(at + 6), text(e.userName));
+}
+
+// The seven values of an event in the places of the single insert.
+void bindEventAt(QSqlQuery& q, const SignalEvent& e)
+{
+    const QVariant values[] = {text(e.date),       text(e.time),   text(e.termCode), text(e.signalCode),
+                               text(e.signalText), text(e.cardNo), text(e.userName)};
+    for (int i = 0; i < 7; ++i)
+        q.bindValue(i, values[i]);
 }
 
 QString repeated(const QString& part, int times, const QString& separator)
@@ -81,9 +120,9 @@ bool EventLog::userNames(const QStringList& cards, QHash<QString, QString>* name
         for (int i = 0; i < kCardsPerLookup; ++i)
             marks.append(QStringLiteral("?"));
         users_.setForwardOnly(true);
-        usersPrepared_ = users_.prepare(
+        usersPrepared_ = users_.prepare(namedPlaces(
             QStringLiteral("SELECT 카드번호, 사용자명 FROM 사용자관리 WHERE 카드번호 IN (%1) ORDER BY 카드번호")
-                .arg(marks.join(QStringLiteral(", "))));
+                .arg(marks.join(QStringLiteral(", ")))));
         if (!usersPrepared_) {
             if (error)
                 *error = users_.lastError().text();
@@ -93,7 +132,7 @@ bool EventLog::userNames(const QStringList& cards, QHash<QString, QString>* name
     for (qsizetype from = 0; from < cards.size(); from += kCardsPerLookup) {
         // A short part repeats its first card in the places left over.
         for (int i = 0; i < kCardsPerLookup; ++i)
-            users_.bindValue(i, text(cards.at(from + i < cards.size() ? from + i : from)));
+            users_.bindValue(place(i), text(cards.at(from + i < cards.size() ? from + i : from)));
         if (!users_.exec()) {
             if (error)
                 *error = users_.lastError().text();
@@ -123,12 +162,13 @@ bool EventLog::prepareMany(QString* error)
     constexpr int n = kEventsPerStatement;
     findMany_.setForwardOnly(true);
     manyPrepared_ =
-        findMany_.prepare(QStringLiteral("SELECT ID, 사용자명, 발생일자, 발생시각, 신호코드, 카드번호 FROM 신호누적 WHERE ")
-                          + repeated(QStringLiteral("(발생일자 = ? AND 발생시각 = ? AND 신호코드 = ? AND 카드번호 = ?)"), n,
-                                     QStringLiteral(" OR ")))
-        && insertMany_.prepare(
+        findMany_.prepare(namedPlaces(
+            QStringLiteral("SELECT ID, 사용자명, 발생일자, 발생시각, 신호코드, 카드번호 FROM 신호누적 WHERE ")
+            + repeated(QStringLiteral("(발생일자 = ? AND 발생시각 = ? AND 신호코드 = ? AND 카드번호 = ?)"), n,
+                       QStringLiteral(" OR "))))
+        && insertMany_.prepare(namedPlaces(
             QStringLiteral("INSERT INTO 신호누적 (발생일자, 발생시각, 단말기코드, 신호코드, 신호내역, 카드번호, 사용자명) VALUES ")
-            + repeated(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), n, QStringLiteral(", ")));
+            + repeated(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), n, QStringLiteral(", "))));
     if (!manyPrepared_ && error)
         *error = findMany_.lastError().isValid() ? findMany_.lastError().text() : insertMany_.lastError().text();
     return manyPrepared_;
@@ -143,10 +183,10 @@ bool EventLog::firstRows(const QList<SignalEvent>& events, QList<LoggedEvent>* f
     for (qsizetype from = 0; from < events.size(); from += n) {
         for (int i = 0; i < n; ++i) {
             const SignalEvent& e = events.at(from + i < events.size() ? from + i : from);
-            findMany_.bindValue(4 * i, text(e.date));
-            findMany_.bindValue(4 * i + 1, text(e.time));
-            findMany_.bindValue(4 * i + 2, text(e.signalCode));
-            findMany_.bindValue(4 * i + 3, text(e.cardNo));
+            findMany_.bindValue(place(4 * i), text(e.date));
+            findMany_.bindValue(place(4 * i + 1), text(e.time));
+            findMany_.bindValue(place(4 * i + 2), text(e.signalCode));
+            findMany_.bindValue(place(4 * i + 3), text(e.cardNo));
         }
         if (!findMany_.exec()) {
             if (error)
@@ -187,7 +227,7 @@ bool EventLog::insertAll(const QList<SignalEvent>& events, QString* error)
     }
     // The rest one by one.
     for (; from < events.size(); ++from) {
-        bindEvent(insert_, 0, events.at(from));
+        bindEventAt(insert_, events.at(from));
         if (!insert_.exec()) {
             if (error)
                 *error = insert_.lastError().text();
@@ -220,7 +260,7 @@ EventInsert EventLog::insert(const SignalEvent& e, QString* error, LoggedEvent* 
     find_.finish();
     if (duplicate)
         return EventInsert::Duplicate;
-    bindEvent(insert_, 0, e);
+    bindEventAt(insert_, e);
     if (!insert_.exec()) {
         if (error)
             *error = insert_.lastError().text();
