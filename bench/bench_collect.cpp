@@ -12,7 +12,8 @@
 //   4. the link dropped in the middle of every 50th page: events held, stored, lost and stored
 //      twice (lost and twice must be 0);
 //   5. storage, pages back to back (--page-ms 0): events stored per second against one
-//      transaction of prepared inserts of the same rows through the duplicate test (target >= 0.5).
+//      transaction of prepared inserts of the same rows through the duplicate test, the best of
+//      three runs on either side (target >= 0.5).
 //
 //   bench_collect [--page-ms 5] [--events 20000] [--ascii-events 1200]
 #include "core/Database.h"
@@ -21,6 +22,7 @@
 #include "core/db/EventLog.h"
 #include "core/db/Sql.h"
 #include "events/EventJob.h"
+#include "events/ResumePoint.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "link/LinkSet.h"
 #include "link/proto/EventFrames.h"
@@ -352,13 +354,26 @@ int main(int argc, char** argv)
                             QString::fromStdString(r.signalCodeText()), " ", QString::fromStdString(r.cardText()),
                             events::kUnknownUser});
     }
-    // The best of three runs: a short run is the most exposed to the machine's other work.
+    // The best of three runs on either side: a short run is the most exposed to the machine's
+    // other work.
     double plainRate = 0;
     for (int run = 0; run < 3; ++run)
         plainRate = std::max(plainRate, insertRate(rows, rows.size()));
     // The same rows in one transaction a page: what the commits alone cost on this machine.
     const double pagedRate = insertRate(rows, 20);
-    const double storeSeconds = jobRead(job, window, "K0003");
+    double storeSeconds = -1;
+    for (int run = 0; run < 3; ++run) {
+        // Each read starts from a log without these events and from the terminal's first page.
+        core::db::exec(core::mainConn(), "DELETE FROM 신호누적 WHERE 단말기코드 = 'K0003'");
+        events::ResetEventResumePoint("K0003");
+        core::checkpointLocalDatabase();
+        const double seconds = jobRead(job, window, "K0003");
+        if (seconds < 0) {
+            storeSeconds = -1;
+            break;
+        }
+        storeSeconds = storeSeconds < 0 ? seconds : std::min(storeSeconds, seconds);
+    }
     const int storedFast = queryInt("SELECT COUNT(*) FROM 신호누적 WHERE 단말기코드 = 'K0003'");
     if (storeSeconds > 0) {
         const double rate = storedFast / storeSeconds;

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <QSysInfo>
+
+#include <sys/stat.h>
 
 namespace core {
 
@@ -71,10 +74,15 @@ void AppendLogFile(const QString& fileName, const QString& line)
         return;
     // The file written last stays open (unbuffered: a line is in the file when the call
     // returns), so that a terminal job logging every record costs one write a line. It is
-    // opened again when another file is asked for or the file has gone.
+    // opened again when another file is asked for or the file has been deleted (no name links
+    // to it any more: a line written to it would be lost).
     static QFile f;
     const QString path = programPath(QStringLiteral("Log/") + fileName);
-    if (!f.isOpen() || f.fileName() != path || !QFile::exists(path)) {
+    const auto deleted = [] {
+        struct stat st {};
+        return ::fstat(f.handle(), &st) != 0 || st.st_nlink == 0;
+    };
+    if (!f.isOpen() || f.fileName() != path || deleted()) {
         f.close();
         QDir().mkpath(programPath(QStringLiteral("Log")));
         f.setFileName(path);
@@ -144,13 +152,13 @@ void WriteCommLog(const QString& kind, const QString& termCode, const QStringLis
             const qsizetype end = text.indexOf(QLatin1String("||"), sep + 2);
             part2 = text.mid(sep + 2, end < 0 ? -1 : end - sep - 2);
         }
-        QString work = direction + QStringLiteral(" / ") + termCode + QStringLiteral(" / ") + part1;
+        QString work = direction % QStringLiteral(" / ") % termCode % QStringLiteral(" / ") % part1;
         if (part1 == QLatin1String("CRC OK") || part1 == QLatin1String("CRC Fail"))
             work += QStringLiteral(" / ROW Data");
         if (part1 == QLatin1String("Card Format") || part1 == QLatin1String("Event Format"))
             WriteWorkLog(-1, work, part2);
         else
-            lines.append(stampText + work + QStringLiteral(", ") + part2);
+            lines.append(stampText % work % QStringLiteral(", ") % part2);
     }
     if (!lines.isEmpty())
         AppendLogFile(QStringLiteral("Log") + t.toString(QStringLiteral("MM")) + QStringLiteral(".TXT"),

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <utility>
 
 namespace events {
 
@@ -93,7 +94,11 @@ EventJob::EventJob(EventView* view, QObject* parent) : QObject(parent), view_(vi
     connect(&link_, &links::JobLink::failed, this, &EventJob::linkFailed);
 }
 
-EventJob::~EventJob() { link_.close(); }
+EventJob::~EventJob()
+{
+    storeHeldPages();
+    link_.close();
+}
 
 // --- Opening ----------------------------------------------------------------------------------
 
@@ -187,6 +192,7 @@ void EventJob::automaticStart()
 
 void EventJob::rowChanged(const QString& termCode)
 {
+    storeHeldPages();
     if (!st.TermInfo.isEmpty() && !byteFamily()) {
         // The dialogue of an ASCII terminal ends with its NET_XXOK; a link that is not up has
         // nothing to end.
@@ -231,6 +237,7 @@ void EventJob::letGo()
 
 bool EventJob::startConnect(bool logIt)
 {
+    storeHeldPages();
     st.TermInfo = core::GetTermInfo(selected_);
     st.DeviceNo = core::GetTermDeviceNo(selected_).trimmed().toInt();
     const QString code = jobCode();
@@ -295,6 +302,7 @@ void EventJob::frameReceived(const QByteArray& frame)
 
 void EventJob::linkFailed()
 {
+    storeHeldPages();
     st.ConnectOK = false;
     st.PageMode = false;
     // The main window tells of a failure of its own serial port itself.
@@ -340,6 +348,7 @@ void EventJob::cmdConnect()
 
 void EventJob::cmdRead()
 {
+    storeHeldPages();
     st.ResumeAsking = false;
     if (!core::requireRight(core::Need::Work))
         return;
@@ -361,6 +370,7 @@ void EventJob::cmdRead()
 
 void EventJob::cmdCount()
 {
+    storeHeldPages();
     if (!core::requireRight(core::Need::Work))
         return;
     if (!st.ConnectOK) {
@@ -373,6 +383,7 @@ void EventJob::cmdCount()
 
 void EventJob::cmdErase()
 {
+    storeHeldPages();
     if (!core::requireRight(core::Need::Work))
         return;
     if (!st.ConnectOK) {
@@ -395,6 +406,7 @@ void EventJob::cmdClose()
 
 void EventJob::Unload()
 {
+    storeHeldPages();
     for (QTimer* t : {&tmrConnChk, &tmrConnpgb, &tmrFrmEnd, &tmrPageCall, &tmrPageFail, &tmrKX1NotComm, &tmrFormat})
         t->stop();
     letGo();
@@ -485,6 +497,7 @@ void EventJob::countReply(const QByteArray& frame)
     const auto reply = proto::MemoryCountReply::parse(view(frame));
     if (!reply)
         return;
+    storeHeldPages();
     st.ConnectOK = true;
     link_.stopTimeout();
     view_->hideConnBar();
@@ -532,6 +545,14 @@ void EventJob::keepOutcome(const BatchOutcome& outcome)
     st.Unsaved += outcome.failed;
     if (outcome.status)
         setStatus(*outcome.status);
+}
+
+void EventJob::storeHeldPages()
+{
+    if (heldRecords_.isEmpty())
+        return;
+    keepOutcome(store_.User_EventDataProcKX1(heldCode_, std::exchange(heldRecords_, QString()), QStringLiteral("20"), {},
+                                             std::exchange(heldHeadings_, QStringList())));
 }
 
 void EventJob::pageReply(const QByteArray& frame)
@@ -582,24 +603,33 @@ void EventJob::pageReply(const QByteArray& frame)
     if (more)
         User_CommEvtRead(QStringLiteral("20"));
 
-    log(kRcv, QStringLiteral("Event Read 20 [") + grouped(pageAt) + QLatin1Char(']'));
     if (st.ProgressMax > st.ProgressValue) {
         st.ProgressValue = int(std::min<qint64>(pageAt / kBytePage + 2, st.ProgressMax));
         showProgress();
     }
-    const QString recordsHex = frameHex.mid(int(proto::EventReadReply::kRecordsAt) * 2, 880);
+    const QString code = jobCode();
+    if (heldCode_ != code)
+        storeHeldPages();
+    heldCode_ = code;
+    heldRecords_ += QStringView(frameHex).mid(int(proto::EventReadReply::kRecordsAt) * 2, 880);
+    heldHeadings_.append(QStringLiteral("Event Read 20 [") + grouped(pageAt) + QLatin1Char(']'));
 
-    // The resume point is saved with the page's records, in their transaction, and only while
-    // every record of the read is in the log: a resumed read never skips an event that could not
-    // be stored.
+    // The pages are stored together with the resume point, in one transaction, and the point is
+    // saved only while every record of the read is in the log: a resumed read never skips an
+    // event that could not be stored. One transaction for several pages spares a commit a page
+    // when they come back to back.
     const qint64 last = floorDiv(st.EvtCount - kBytePage, kBytePage) * kBytePage;
     const bool due = pageAt == last || (pageAt < st.EvtCount - kBytePage && pageAt > 0 && pageAt % 100 == 0);
+    if (!due && more)
+        return;
     bool saved = false;
     const auto saveResumePoint = [&](const BatchOutcome& outcome) {
         if (due && st.Unsaved == 0 && outcome.allKept())
-            saved = SaveEventResumePoint(jobCode(), pageAt, frameHex);
+            saved = SaveEventResumePoint(code, pageAt, frameHex);
     };
-    const BatchOutcome outcome = store_.User_EventDataProcKX1(jobCode(), recordsHex, QStringLiteral("20"), saveResumePoint);
+    const BatchOutcome outcome =
+        store_.User_EventDataProcKX1(code, std::exchange(heldRecords_, QString()), QStringLiteral("20"), saveResumePoint,
+                                     std::exchange(heldHeadings_, QStringList()));
     keepOutcome(outcome);
     if (saved && outcome.allKept())
         core::WriteWorkLog(0, QStringLiteral("End Event NO T : ") + QString::number(pageAt), frameHex);
@@ -617,6 +647,7 @@ void EventJob::oneRecordReply(const QByteArray& frame)
     const auto reply = proto::EventReadReply::parse(view(frame));
     if (!reply || st.ResumeAsking)
         return;
+    storeHeldPages();
     log(kRcv, QStringLiteral("Event Read 1 [") + grouped(st.PageIndex) + QLatin1Char(']'));
     progressStep();
     st.PageIndex = qint64(reply->first) + 1;
@@ -862,6 +893,7 @@ void EventJob::tmrPageFail_Timer()
 void EventJob::tmrKX1NotComm_Timer()
 {
     tmrKX1NotComm.stop();
+    storeHeldPages();
     if (!st.EventReadIng || st.PageIndex >= st.EvtCount)
         return;
     if (++st.RecallCount > 5) {
@@ -876,6 +908,7 @@ void EventJob::tmrKX1NotComm_Timer()
 void EventJob::EventReCall()
 {
     tmrKX1NotComm.stop();
+    storeHeldPages();
     const QString task = core::G().gCurrentTask;
     core::WriteWorkLog(0, QStringLiteral("Event Imsi"),
                        task + QStringLiteral("   EventReadIng : ") + (st.EventReadIng ? QStringLiteral("True") : QStringLiteral("False")));

@@ -202,6 +202,8 @@ private:
     void oneRecordReply(const QByteArray& frame);
     void readComplete(bool afterPage);
     void keepOutcome(const BatchOutcome& outcome);
+    // Stores the pages held back, if any.
+    void storeHeldPages();
     void AsciiRcvProc(const QByteArray& frame);
     void asciiCountReply(const QByteArray& frame);
     void acceptPage(const QString& pageHex);
@@ -211,6 +213,13 @@ private:
     EventTextCopy textCopy_;
     links::JobLink link_;
     bool ownSerial_ = false; // the job's link is a serial port of its own
+    // The records of the byte-family pages received since the last store, and their terminal.
+    // They are stored together with the next resume point (every 100 events), at the end of the
+    // read, when a page is late or bad, and before anything else the job does; until then the
+    // terminal still holds them, and the resume point stays before them.
+    QString heldRecords_;
+    QStringList heldHeadings_; // each page's line of the communication log, written with its records
+    QString heldCode_;
     QString selected_;
     QList<TermRow> rows_;
 };

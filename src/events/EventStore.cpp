@@ -10,6 +10,8 @@
 #include "link/proto/ByteCommands.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringBuilder>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
@@ -22,6 +24,9 @@ namespace {
 const QString kRcv = QStringLiteral("Rcv");
 
 enum class Mode { One, Twenty, AsciiPage };
+
+// The records of a byte-family page.
+constexpr qsizetype kRecordsPerPage = 20;
 
 // One record of a batch as decoded, with what is to become of it.
 struct Decoded {
@@ -130,15 +135,119 @@ QString EventStore::recordText(const QByteArray& tenBytes)
 
 namespace {
 
+core::db::SignalEvent signalEvent(const Decoded& d, const QString& termCode)
+{
+    return {d.date, d.time, termCode, d.code, QStringLiteral(" "), d.card, d.userName};
+}
+
+// A byte-family event found stored as "미확인 사용자" takes the name its card has now; the event
+// is kept whatever becomes of its name.
+void renameIfUnknown(const QString& window, const QString& procedure, Mode mode, const core::db::LoggedEvent& first,
+                     const Decoded& d)
+{
+    QString error;
+    if (mode != Mode::AsciiPage && first.userName.trimmed() == kUnknownUser
+        && !core::db::renameSignalEventUser(first.id, d.userName, &error))
+        core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+}
+
+// The events of a batch by one duplicate test and one insert a page. False, with the failure
+// left to the event-by-event way, when a statement failed.
+bool writeAtOnce(const QString& window, const QString& procedure, const QString& termCode, const QVector<Decoded>& records,
+                 Mode mode, BatchOutcome* out)
+{
+    QList<core::db::SignalEvent> events;
+    QVector<const Decoded*> of;
+    for (const Decoded& d : records) {
+        if (d.event) {
+            events.append(signalEvent(d, termCode));
+            of.append(&d);
+        }
+    }
+    QList<core::db::LoggedEvent> firsts;
+    if (!core::db::signalEventFirstRows(events, &firsts))
+        return false;
+    QList<core::db::SignalEvent> fresh;
+    QSet<QString> inBatch;
+    QVector<qsizetype> renamed;
+    BatchOutcome o;
+    for (qsizetype k = 0; k < events.size(); ++k) {
+        const Decoded& d = *of.at(k);
+        if (firsts.at(k).id != 0) {
+            renamed.append(k);
+            ++o.present;
+            continue;
+        }
+        // The same event twice in the batch: the second finds the first, stored under the same
+        // card's name.
+        const QString key = d.date + QLatin1Char('|') + d.time + QLatin1Char('|') + d.code + QLatin1Char('|') + d.card;
+        if (inBatch.contains(key)) {
+            ++o.present;
+            continue;
+        }
+        inBatch.insert(key);
+        fresh.append(events.at(k));
+        ++o.stored;
+    }
+    if (!core::db::insertSignalEvents(fresh))
+        return false;
+    for (const qsizetype k : renamed)
+        renameIfUnknown(window, procedure, mode, firsts.at(k), *of.at(k));
+    o.skipped = int(records.size() - events.size());
+    *out += o;
+    return true;
+}
+
+// The events of a batch one by one, each refused one logged and counted as failed.
+void writeOneByOne(const QString& window, const QString& procedure, const QString& termCode, const QVector<Decoded>& records,
+                   Mode mode, bool lookedUp, bool inTransaction, BatchOutcome* out)
+{
+    // PostgreSQL ends a whole transaction at a failed statement: each event has its savepoint.
+    const QSqlDatabase db = core::mainConn();
+    const bool savepoints = inTransaction && core::db::Dialect::of(db).kind() == core::db::Dialect::Kind::PostgreSQL;
+    for (const Decoded& d : records) {
+        if (!d.event) {
+            ++out->skipped;
+            continue;
+        }
+        if (!lookedUp) {
+            ++out->failed;
+            continue;
+        }
+        std::optional<core::db::Savepoint> sp;
+        if (savepoints)
+            sp.emplace(db, QStringLiteral("event_record"));
+        QString error;
+        core::db::LoggedEvent firstRow;
+        const auto result = core::db::insertSignalEvent(signalEvent(d, termCode), &error, &firstRow);
+        if (result == core::db::EventInsert::Failed) {
+            core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
+            ++out->failed;
+            if (sp)
+                sp->undo();
+            continue;
+        }
+        if (result == core::db::EventInsert::Duplicate)
+            renameIfUnknown(window, procedure, mode, firstRow, d);
+        if (sp)
+            sp->keep();
+        if (result == core::db::EventInsert::Inserted)
+            ++out->stored;
+        else
+            ++out->present;
+    }
+}
+
 // The records of a batch: decoded, looked up, then written in one transaction; the byte
 // family's log lines and status follow.
 BatchOutcome storeBatch(const QString& window, const QString& procedure, const QString& termCode,
-                        const QByteArray& bytes, Mode mode, const EventStore::InTransaction& alsoWrite)
+                        const QByteArray& bytes, Mode mode, const EventStore::InTransaction& alsoWrite,
+                        const QStringList& pageHeadings = {})
 {
     BatchOutcome out;
     const int first = mode == Mode::AsciiPage ? 8 : 0;
-    const int count = mode == Mode::One ? 1 : mode == Mode::Twenty ? 20 : 12;
     constexpr int kSize = int(proto::StoredEventRecord::kSize);
+    const int count = mode == Mode::One ? 1 : mode == Mode::AsciiPage ? 12 : int(bytes.size() / kSize);
 
     QVector<Decoded> records;
     records.reserve(count);
@@ -152,57 +261,40 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
     }
 
     // One short transaction for the batch: the users of its cards are looked up, then its events
-    // are written; nothing in between waits for the operator or the event loop. A record the
-    // database refuses is taken back alone.
+    // are written; nothing in between waits for the operator or the event loop.
     const QSqlDatabase db = core::mainConn();
-    const bool savepoints = core::db::Dialect::of(db).kind() == core::db::Dialect::Kind::PostgreSQL;
     {
         core::db::Transaction transaction(db);
         QStringList cards;
-        for (const Decoded& d : records)
-            if (d.event && !cards.contains(d.card))
+        QSet<QString> seen;
+        for (const Decoded& d : records) {
+            if (d.event && !seen.contains(d.card)) {
+                seen.insert(d.card);
                 cards.append(d.card);
+            }
+        }
         QHash<QString, QString> names;
         QString error;
         const bool lookedUp = lookUpUsers(cards, &names, &error);
         if (!lookedUp)
             core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
-        for (Decoded& d : records) {
-            if (!d.event) {
-                ++out.skipped;
-                continue;
-            }
-            if (!lookedUp) {
-                ++out.failed;
-                continue;
-            }
-            d.userName = names.value(d.card);
-            std::optional<core::db::Savepoint> sp;
-            if (savepoints && transaction.started())
-                sp.emplace(db, QStringLiteral("event_record"));
-            core::db::LoggedEvent firstRow;
-            const auto result = core::db::insertSignalEvent(
-                {d.date, d.time, termCode, d.code, QStringLiteral(" "), d.card, d.userName}, &error, &firstRow);
-            if (result == core::db::EventInsert::Failed) {
-                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
-                ++out.failed;
-                if (sp)
-                    sp->undo();
-                continue;
-            }
-            if (result == core::db::EventInsert::Duplicate && mode != Mode::AsciiPage
-                && firstRow.userName.trimmed() == kUnknownUser
-                && !core::db::renameSignalEventUser(firstRow.id, d.userName, &error)) {
-                // The event is kept; only its name stays as it was.
-                core::WriteErrLog(window, procedure, core::kUnnumberedError, error);
-            }
-            if (sp)
-                sp->keep();
-            if (result == core::db::EventInsert::Inserted)
-                ++out.stored;
+        for (Decoded& d : records)
+            if (d.event && lookedUp)
+                d.userName = names.value(d.card);
+
+        // The whole batch by statements of many; should the database refuse one of its events,
+        // the batch is taken back and goes again event by event, so that only that one is lost.
+        bool written = false;
+        if (lookedUp && transaction.started()) {
+            core::db::Savepoint batch(db, QStringLiteral("event_batch"));
+            written = writeAtOnce(window, procedure, termCode, records, mode, &out);
+            if (written)
+                batch.keep();
             else
-                ++out.present;
+                batch.undo();
         }
+        if (!written)
+            writeOneByOne(window, procedure, termCode, records, mode, lookedUp, transaction.started(), &out);
         if (alsoWrite)
             alsoWrite(out);
         if (transaction.started() && !transaction.commit(&error)) {
@@ -218,27 +310,35 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
     // The byte family tells each record in the communication log and the last event in the
     // status line.
     QStringList lines;
-    for (const Decoded& d : records) {
-        QString line;
+    lines.reserve(records.size() + pageHeadings.size());
+    const Decoded* lastEvent = nullptr;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const Decoded& d = records.at(k);
+        if (k % kRecordsPerPage == 0 && k / kRecordsPerPage < pageHeadings.size())
+            lines.append(pageHeadings.at(k / kRecordsPerPage));
+        QString tail;
         if (d.event) {
-            out.status = d.date + QLatin1Char(' ') + d.time + QLatin1Char(' ') + d.userName.trimmed()
-                       + QStringLiteral(" [") + d.code + QLatin1Char(']');
-            line = QStringLiteral(" [") + d.code + QLatin1Char(']');
+            lastEvent = &d;
+            tail = QStringLiteral(" [") % d.code % QLatin1Char(']');
         } else if (d.type == QLatin1String("80")) {
             const auto text = d.record.text;
-            line = QStringLiteral(" [")
-                 + EventStore::recordText(QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())))
-                 + QLatin1Char(']');
+            tail = QStringLiteral(" [")
+                 % EventStore::recordText(QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())))
+                 % QLatin1Char(']');
         } else if (mode == Mode::Twenty) {
-            line = QStringLiteral(" []");
+            tail = QStringLiteral(" []");
         } else {
             continue;
         }
-        const QString head = mode == Mode::One
-                               ? d.date + QLatin1Char('/') + d.time
-                               : QStringList{d.code, d.date, d.time, d.card, d.type, QString()}.join(QLatin1Char('/'));
-        lines.append(head + line);
+        if (mode == Mode::One)
+            lines.append(d.date % QLatin1Char('/') % d.time % tail);
+        else
+            lines.append(d.code % QLatin1Char('/') % d.date % QLatin1Char('/') % d.time % QLatin1Char('/') % d.card
+                         % QLatin1Char('/') % d.type % QLatin1Char('/') % tail);
     }
+    if (lastEvent)
+        out.status = lastEvent->date % QLatin1Char(' ') % lastEvent->time % QLatin1Char(' ') % lastEvent->userName.trimmed()
+                   % QStringLiteral(" [") % lastEvent->code % QLatin1Char(']');
     core::WriteCommLog(kRcv, termCode, lines);
     return out;
 }
@@ -246,10 +346,12 @@ BatchOutcome storeBatch(const QString& window, const QString& procedure, const Q
 } // namespace
 
 BatchOutcome EventStore::User_EventDataProcKX1(const QString& termCode, const QString& recordsHex,
-                                               const QString& countText, const InTransaction& alsoWrite)
+                                               const QString& countText, const InTransaction& alsoWrite,
+                                               const QStringList& pageHeadings)
 {
     const Mode mode = countText == QLatin1String("1") ? Mode::One : Mode::Twenty;
-    return storeBatch(window_, QStringLiteral("User_EventDataProcKX1"), termCode, bytesOf(recordsHex), mode, alsoWrite);
+    return storeBatch(window_, QStringLiteral("User_EventDataProcKX1"), termCode, bytesOf(recordsHex), mode, alsoWrite,
+                      pageHeadings);
 }
 
 BatchOutcome EventStore::User_EventDataProc(const QString& termCode, const QString& pageHex)

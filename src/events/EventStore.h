@@ -1,9 +1,10 @@
 #pragma once
 // The stored-event records a terminal hands over, into the event log 신호누적.
 //
-// A batch (twenty records or one of a byte-family read, twelve of an ASCII page) arrives as
-// hexadecimal text, two digits a byte. The records are decoded first; then, in one short
-// transaction, the users of their cards are looked up and the events written: a record already
+// A batch (the twenty records of one or more pages or the one record of a byte-family read,
+// twelve of an ASCII page) arrives as hexadecimal text, two digits a byte. The records are
+// decoded first; then, in one short transaction, the users of their cards are looked up and the
+// events written, a page's worth by one statement: a record already
 // in the log (same date, time, signal code and card, whatever the terminal) is not stored
 // again, a byte-family record found stored as "미확인 사용자" takes the name its card has now,
 // and a record the database refuses is logged and skipped without losing the others. Nothing
@@ -15,6 +16,7 @@
 //                       codes 40, 41, 51); otherwise logged with the record's text
 //   any other type      no event (an empty slot holds FF)
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,10 +48,11 @@ public:
     using InTransaction = std::function<void(const BatchOutcome&)>;
 
     // A byte-family batch: countText "1" for the one record of a 0x82 reply, anything else for
-    // the twenty of a 0x83 reply. Writes one communication-log line per record (the terminal
-    // code of the job as its terminal).
+    // the records of 0x83 replies (twenty each, one or more replies). Writes one
+    // communication-log line per record (the terminal code of the job as its terminal), each
+    // reply's twenty after the line of pageHeadings that names that reply, if given.
     BatchOutcome User_EventDataProcKX1(const QString& termCode, const QString& recordsHex, const QString& countText,
-                                       const InTransaction& alsoWrite = {});
+                                       const InTransaction& alsoWrite = {}, const QStringList& pageHeadings = {});
     // An ASCII page: the whole 548-digit frame; the twelve records from digit 17. Stores only
     // type 81 and writes no log.
     BatchOutcome User_EventDataProc(const QString& termCode, const QString& pageHex);

@@ -134,6 +134,10 @@ private slots:
         QVERIFY(!QFile::exists("/tmp/chronal-escape.txt"));
         AppendLogFile("Other.TXT", "줄");
         QCOMPARE(home.read("Log/Other.TXT"), toAnsi("줄") + "\r\n");
+        // The file kept open is deleted: the next line starts a new one.
+        QVERIFY(QFile::remove(home.file("Log/Other.TXT")));
+        AppendLogFile("Other.TXT", "다음");
+        QCOMPARE(home.read("Log/Other.TXT"), toAnsi("다음") + "\r\n");
     }
 
     // --- Communication log, local file ----------------------------------------------------------
@@ -357,6 +361,58 @@ private slots:
         names.clear();
         QVERIFY(db::signalEventUserNames({}, &names));
         QVERIFY(names.isEmpty());
+    }
+
+    // The duplicate test and the insert of many events: parts of a fixed size, the first row of
+    // an event stored twice, and an insert refused in its second part.
+    void eventsByTheMany()
+    {
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, db::Stage::Current));
+        QList<db::SignalEvent> events;
+        for (int i = 0; i < 45; ++i)
+            events.append({"2026-03-15", QTime(8, 0).addSecs(i).toString("HH:mm:ss"), "A01", "01", " ",
+                           QString("%1").arg(0xB000 + i, 8, 16, QChar('0')).toUpper(), QString("O'Brien%1").arg(i)});
+        // Event 3 twice (the second row written past the duplicate test), event 30 once, beforehand.
+        QCOMPARE(db::insertSignalEvent(events.at(3)), db::EventInsert::Inserted);
+        QVERIFY(QSqlQuery(mainConn()).exec("INSERT INTO 신호누적 (발생일자, 발생시각, 단말기코드, 신호코드, 신호내역, 카드번호, 사용자명) "
+                                           "VALUES ('2026-03-15', '08:00:03', 'B02', '01', ' ', '0000B003', '미확인 사용자')"));
+        QCOMPARE(db::insertSignalEvent(events.at(30)), db::EventInsert::Inserted);
+
+        QList<db::LoggedEvent> firsts;
+        QVERIFY(db::signalEventFirstRows(events, &firsts));
+        QCOMPARE(firsts.size(), 45);
+        for (int i = 0; i < 45; ++i)
+            QCOMPARE(firsts.at(i).id != 0, i == 3 || i == 30);
+        QCOMPARE(firsts.at(3).id, fixtures::scalar("SELECT MIN(ID) FROM 신호누적").toLongLong());
+        QCOMPARE(firsts.at(3).userName, QString("O'Brien3"));
+        QVERIFY(db::signalEventFirstRows({events.at(30)}, &firsts));
+        QCOMPARE(firsts.size(), 1);
+        QVERIFY(firsts.at(0).id != 0);
+        QVERIFY(db::signalEventFirstRows({}, &firsts));
+        QVERIFY(firsts.isEmpty());
+
+        QList<db::SignalEvent> fresh;
+        for (int i = 0; i < 45; ++i)
+            if (i != 3 && i != 30)
+                fresh.append(events.at(i));
+        QVERIFY(db::insertSignalEvents(fresh));
+        QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 46);
+        QCOMPARE(fixtures::scalar("SELECT 사용자명 FROM 신호누적 WHERE 카드번호 = '0000B02C'").toString(), QString("O'Brien44"));
+        QVERIFY(db::signalEventFirstRows(events, &firsts));
+        for (const db::LoggedEvent& f : firsts)
+            QVERIFY(f.id != 0);
+
+        // A refused event fails its part; the parts before it stay for the caller to take back.
+        QVERIFY(QSqlQuery(mainConn()).exec("CREATE TRIGGER refuse BEFORE INSERT ON 신호누적 WHEN NEW.카드번호 = '0000C019' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QList<db::SignalEvent> more;
+        for (int i = 0; i < 40; ++i)
+            more.append({"2026-03-16", "09:00:00", "A01", "01", " ", QString("%1").arg(0xC000 + i, 8, 16, QChar('0')).toUpper(), "김"});
+        QString error;
+        QVERIFY(!db::insertSignalEvents(more, &error));
+        QVERIFY(error.contains("refused"));
+        QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 46 + 20);
     }
 
     // A stored event is in the file for any other connection as soon as the insert returns.

@@ -488,6 +488,54 @@ private slots:
         QVERIFY(c.resumePagesSaved().isEmpty());
     }
 
+    // Pages are stored with the next resume point; a read that stops before it keeps every page
+    // it received, each page's log line before its records, and the resume point stays put.
+    void heldPagesAreStoredWhenTheReadStops_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("time-out") << "time-out";
+        QTest::newRow("bad frame") << "bad frame";
+        QTest::newRow("another row") << "another row";
+        QTest::newRow("window closed") << "window closed";
+        QTest::newRow("new read") << "new read";
+    }
+    void heldPagesAreStoredWhenTheReadStops()
+    {
+        QFETCH(QString, stop);
+        ByteTerminal t(45);
+        JobCase c;
+        QVERIFY(c.connectedKx1(t));
+        c.job->st.JobName.clear();
+        c.job->st.EvtCount = 200;
+        c.job->st.EventReadIng = true;
+        for (quint32 p = 0; p < 3; ++p) {
+            c.job->st.PageIndex = 20 * p;
+            c.job->MainSockRcvProcEvent(q(proto::EventReadReply::page(1, 20 * p, {record(0x100 + p)}).build()));
+        }
+        if (stop == "time-out")
+            c.job->tmrKX1NotComm_Timer();
+        else if (stop == "bad frame")
+            c.job->EventReCall();
+        else if (stop == "another row")
+            c.job->rowChanged("T0002");
+        else if (stop == "window closed")
+            c.job->Unload();
+        else
+            c.job->cmdRead();
+        QCOMPARE(eventCount(), 3);
+        for (const QString& r : eventRows())
+            QCOMPARE(r.section('|', 2, 2), kT1);
+        QVERIFY(JobCase::resumeRow(kT1).isEmpty());
+        QStringList order;
+        for (const QString& l : c.logLines(" / T0001 / ")) {
+            if (l.contains("Event Read 20 ["))
+                order.append(l.section("Event Read 20 ", 1).section(QChar(','), 0, 0));
+            else if (l.contains("/81/ [01]"))
+                order.append(l.section(" / T0001 / ", 1).section('/', 3, 3));
+        }
+        QCOMPARE(order, (QStringList{"[0]", "00000100", "[20]", "00000101", "[40]", "00000102"}));
+    }
+
     // The job keeps its terminal: a page handled after another row was selected is filed
     // under the terminal that was read.
     void anotherRowKeepsTheJobsTerminal()

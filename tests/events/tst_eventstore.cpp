@@ -170,6 +170,43 @@ private slots:
         QCOMPARE(eventtest::rows("SELECT EndEventNO, EndEvent FROM 단말기검사"), QStringList{"0| "});
     }
 
+    // Several pages in one batch: a duplicate within the batch and one already stored are found,
+    // a refused record takes nothing else with it, and each page's line leads its records.
+    void aBatchOfPagesIsStoredTogether()
+    {
+        LinkCase c;
+        events::EventStore store;
+        QList<proto::StoredEventRecord> first;
+        QList<proto::StoredEventRecord> second;
+        for (quint32 i = 0; i < 20; ++i) {
+            first.append(record(0x10 + i));  // cards 10 to 23
+            second.append(record(0x20 + i)); // cards 20 to 33: 20 to 23 as on the first page
+        }
+        QCOMPARE(store.User_EventDataProcKX1("T0001", page(first), "20").stored, 20);
+        c.exec("CREATE TRIGGER refuse BEFORE INSERT ON 신호누적 WHEN NEW.카드번호 = '00000027' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const auto out = store.User_EventDataProcKX1("T0002", page(first) + page(second) + page({record(0x30)}), "20", {},
+                                                     {"Event Read 20 [0]", "Event Read 20 [20]", "Event Read 20 [40]"});
+        QCOMPARE(out.present, 20 + 4 + 1);
+        QCOMPARE(out.failed, 1);
+        QCOMPARE(out.stored, 15);
+        QCOMPARE(out.skipped, 19);
+        QCOMPARE(eventCount(), 35);
+        QCOMPARE(LinkCase::count("SELECT COUNT(*) FROM 신호누적 WHERE 단말기코드 = 'T0002'"), 15);
+        QStringList order;
+        for (const QString& l : c.logLines(" / T0002 / ")) {
+            if (l.contains("Event Read 20 ["))
+                order.append(l.section("Event Read 20 ", 1).section(',', 0, 0));
+            else if (l.contains("/81/ [01]") && l.contains("/00000010/"))
+                order.append("10");
+            else if (l.contains("/81/ [01]") && l.contains("/00000020/"))
+                order.append("20");
+            else if (l.contains("/81/ [01]") && l.contains("/00000030/"))
+                order.append("30");
+        }
+        QCOMPARE(order, (QStringList{"[0]", "10", "20", "[20]", "20", "30", "[40]", "30"}));
+    }
+
     // A record the database refuses is logged and skipped; the rest of the batch is stored.
     void aRefusedRecordIsSkipped()
     {

@@ -400,6 +400,26 @@ private slots:
         other.termCode = "B02";
         QCOMPARE(db::insertSignalEvent(other), db::EventInsert::Duplicate);
         QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 1);
+        // The statements of many: the duplicate test and the insert in parts, the user lookup.
+        QList<db::SignalEvent> many;
+        for (int i = 0; i < 25; ++i) {
+            db::SignalEvent m = e;
+            m.time = QTime(10, 0).addSecs(i).toString("HH:mm:ss");
+            many.append(m);
+        }
+        many.append(e);
+        QList<db::LoggedEvent> firsts;
+        QVERIFY(db::signalEventFirstRows(many, &firsts));
+        QCOMPARE(firsts.size(), 26);
+        QCOMPARE(firsts.at(0).id, 0);
+        QCOMPARE(firsts.at(25).userName, QString("O'Brien"));
+        QVERIFY(db::insertSignalEvents(many.mid(0, 25)));
+        QCOMPARE(fixtures::rowCount(mainConn(), "신호누적"), 26);
+        QVERIFY(db::signalEventFirstRows(many, &firsts));
+        QVERIFY(firsts.at(24).id > firsts.at(25).id);
+        QHash<QString, QString> names;
+        QVERIFY(db::signalEventUserNames({"0000ABCD", "0000FFFF"}, &names));
+        QCOMPARE(names, (QHash<QString, QString>{{"0000ABCD", "O'Brien  "}}));
 
         WriteWorkLog(-1, "Login 'admin'", "메모");
         QCOMPARE(rows(mainConn(), "SELECT 작업내용, 메모 FROM LogData"), QStringList{"Login 'admin'|메모"});

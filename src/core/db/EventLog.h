@@ -40,16 +40,31 @@ public:
     // stored); a card no user holds gets no entry. False when the query failed (*error set).
     bool userNames(const QStringList& cards, QHash<QString, QString>* names, QString* error = nullptr);
 
+    // The duplicate test of many events at once: (*firsts)[i] is the first row of the same event
+    // as events[i] already in the log, id 0 where there is none. False when a query failed.
+    bool firstRows(const QList<SignalEvent>& events, QList<LoggedEvent>* firsts, QString* error = nullptr);
+    // Inserts these events as they are (the duplicate test is the caller's). A part that fails
+    // writes none of its rows, but earlier parts stay: the caller takes them back (a savepoint).
+    bool insertAll(const QList<SignalEvent>& events, QString* error = nullptr);
+
     // How many cards one lookup statement takes; longer lists go in parts.
     static constexpr int kCardsPerLookup = 20;
+    // How many events one duplicate test or insert statement of many takes (a page of the
+    // byte family); longer lists go in parts.
+    static constexpr int kEventsPerStatement = 20;
 
 private:
+    bool prepareMany(QString* error);
+
     QSqlQuery find_;
     QSqlQuery insert_;
     QSqlQuery rename_;
     QSqlQuery users_;
+    QSqlQuery findMany_;
+    QSqlQuery insertMany_;
     bool prepared_ = false;
     bool usersPrepared_ = false; // on first use
+    bool manyPrepared_ = false;  // on first use
     QString prepareError_;
 };
 
@@ -57,6 +72,8 @@ private:
 EventInsert insertSignalEvent(const SignalEvent& e, QString* error = nullptr, LoggedEvent* first = nullptr);
 bool renameSignalEventUser(qint64 id, const QString& userName, QString* error = nullptr);
 bool signalEventUserNames(const QStringList& cards, QHash<QString, QString>* names, QString* error = nullptr);
+bool signalEventFirstRows(const QList<SignalEvent>& events, QList<LoggedEvent>* firsts, QString* error = nullptr);
+bool insertSignalEvents(const QList<SignalEvent>& events, QString* error = nullptr);
 // Drops those statements (the connections are about to close or change).
 void releaseEventLog();
 
