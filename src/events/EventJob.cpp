@@ -547,12 +547,15 @@ void EventJob::keepOutcome(const BatchOutcome& outcome)
         setStatus(*outcome.status);
 }
 
-void EventJob::storeHeldPages()
+BatchOutcome EventJob::storeHeldPages(const EventStore::InTransaction& alsoWrite)
 {
     if (heldRecords_.isEmpty())
-        return;
-    keepOutcome(store_.User_EventDataProcKX1(heldCode_, std::exchange(heldRecords_, QString()), QStringLiteral("20"), {},
-                                             std::exchange(heldHeadings_, QStringList())));
+        return {};
+    const BatchOutcome outcome =
+        store_.User_EventDataProcKX1(heldCode_, std::exchange(heldRecords_, QString()), QStringLiteral("20"), alsoWrite,
+                                     std::exchange(heldHeadings_, QStringList()));
+    keepOutcome(outcome);
+    return outcome;
 }
 
 void EventJob::pageReply(const QByteArray& frame)
@@ -627,10 +630,7 @@ void EventJob::pageReply(const QByteArray& frame)
         if (due && st.Unsaved == 0 && outcome.allKept())
             saved = SaveEventResumePoint(code, pageAt, frameHex);
     };
-    const BatchOutcome outcome =
-        store_.User_EventDataProcKX1(code, std::exchange(heldRecords_, QString()), QStringLiteral("20"), saveResumePoint,
-                                     std::exchange(heldHeadings_, QStringList()));
-    keepOutcome(outcome);
+    const BatchOutcome outcome = storeHeldPages(saveResumePoint);
     if (saved && outcome.allKept())
         core::WriteWorkLog(0, QStringLiteral("End Event NO T : ") + QString::number(pageAt), frameHex);
     if (!more)

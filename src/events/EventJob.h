@@ -202,8 +202,8 @@ private:
     void oneRecordReply(const QByteArray& frame);
     void readComplete(bool afterPage);
     void keepOutcome(const BatchOutcome& outcome);
-    // Stores the pages held back, if any.
-    void storeHeldPages();
+    // Stores the pages held back, if any, with what the caller writes in their transaction.
+    BatchOutcome storeHeldPages(const EventStore::InTransaction& alsoWrite = {});
     void AsciiRcvProc(const QByteArray& frame);
     void asciiCountReply(const QByteArray& frame);
     void acceptPage(const QString& pageHex);

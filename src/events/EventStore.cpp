@@ -172,7 +172,6 @@ bool writeAtOnce(const QString& window, const QString& procedure, const QString&
     QVector<qsizetype> renamed;
     BatchOutcome o;
     for (qsizetype k = 0; k < events.size(); ++k) {
-        const Decoded& d = *of.at(k);
         if (firsts.at(k).id != 0) {
             renamed.append(k);
             ++o.present;
@@ -180,7 +179,7 @@ bool writeAtOnce(const QString& window, const QString& procedure, const QString&
         }
         // The same event twice in the batch: the second finds the first, stored under the same
         // card's name.
-        const QString key = d.date + QLatin1Char('|') + d.time + QLatin1Char('|') + d.code + QLatin1Char('|') + d.card;
+        const QString key = core::db::eventKey(events.at(k));
         if (inBatch.contains(key)) {
             ++o.present;
             continue;

@@ -22,6 +22,9 @@ struct SignalEvent {
 
 enum class EventInsert { Inserted, Duplicate, Failed };
 
+// What the duplicate test compares of an event (date, time, signal code and card), as one text.
+QString eventKey(const SignalEvent& e);
+
 // The row that makes an event a duplicate: the first one (lowest ID) of the same event.
 struct LoggedEvent {
     qint64 id = 0;
@@ -54,6 +57,8 @@ public:
     static constexpr int kEventsPerStatement = 20;
 
 private:
+    // The single statements were prepared; *error (when given) says why not.
+    bool ready(QString* error) const;
     bool prepareMany(QString* error);
 
     QSqlQuery find_;

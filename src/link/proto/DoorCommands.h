@@ -55,7 +55,8 @@ struct RmtRequest {
 };
 std::optional<RmtRequest> parseRmtFrame(ByteView frame);
 // The length of an "ONLINE" request that a terminal takes, once bytes 7-9 are in: 32 for "RMT",
-// 12 for the card check's "RDT" and "ACK"; nothing for any other (it ends by quiet time) or while those bytes have not arrived.
+// 12 for the card check's "RDT" and "ACK"; nothing for any other (it ends by quiet time) or
+// while those bytes have not arrived.
 std::optional<std::size_t> onlineRequestLength(ByteView received);
 
 // The terminal's "RMTOK" reply.
