@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "core/db/Sql.h"
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/ColumnText.h"
 #include "users/RegisterFace.h"
 
 #include <QSqlError>
@@ -63,22 +64,13 @@ QString padded(const QVariant& v, int width)
     return t;
 }
 
-// Characters a..b (from 1) read as a hexadecimal number up to the first other character.
-int hexOf(const QString& t, int a, int b)
-{
-    int value = 0;
-    for (int i = a - 1; i < b && i < t.size(); ++i) {
-        const int d = proto::hexDigitValue(char(t.at(i).unicode() < 128 ? t.at(i).unicode() : 0));
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-    }
-    return value;
-}
+// The two characters from a (from 1) read as the block builder reads a column's pair. Every
+// character keeps its place (one outside Latin-1 becomes '?', no digit).
+int hexOf(const QString& t, int a) { return proto::hexPair(t.toLatin1().toStdString(), std::size_t(a - 1)); }
 
 QString dotted(const QString& t, int a, int b, int c, int d)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(hexOf(t, a, a + 1)).arg(hexOf(t, b, b + 1)).arg(hexOf(t, c, c + 1)).arg(hexOf(t, d, d + 1));
+    return QStringLiteral("%1.%2.%3.%4").arg(hexOf(t, a)).arg(hexOf(t, b)).arg(hexOf(t, c)).arg(hexOf(t, d));
 }
 
 bool flag(const QString& t, int a) { return t.mid(a - 1, 2) != QLatin1String("00"); }
@@ -312,7 +304,7 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     const QString time = padded(clock, 8);
     s.cbo시간위치 = listSearch(timePositionEntries(), 0, 2,
                                clock.isNull() ? std::nullopt : std::optional<QString>(time.mid(5, 1)), 1);
-    s.txt시간보정 = QString::number(hexOf(time, 1, 2) - 30);
+    s.txt시간보정 = QString::number(hexOf(time, 1) - 30);
     const QString lan = padded(col("LAN"), 48);
     s.txtServerIP = dotted(lan, 7, 5, 3, 1);
     const QString port = lan.mid(10, 2) + lan.mid(8, 2);
@@ -325,15 +317,15 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     s.txtIP[1] = dotted(lan, 39, 37, 35, 33);
     s.txtIP[2] = dotted(lan, 47, 45, 43, 41);
     const QString screen = padded(col("화면"), 16);
-    s.txtBackLight = QString::number(hexOf(screen, 1, 2));
+    s.txtBackLight = QString::number(hexOf(screen, 1));
     s.chk아이콘한글 = flag(screen, 3);
-    const int mask = hexOf(screen, 5, 6) | (hexOf(screen, 7, 8) << 8);
+    const int mask = hexOf(screen, 5) | (hexOf(screen, 7) << 8);
     for (int k = 0; k < kModes; ++k)
         s.chkMenu[k] = (mask >> k) & 1;
-    s.TDBNTxDelayTime = QString::number(hexOf(padded(col("소리"), 8), 1, 2));
+    s.TDBNTxDelayTime = QString::number(hexOf(padded(col("소리"), 8), 1));
     const QString adverts = padded(col("광고"), 16);
     for (int i = 0; i < 3; ++i)
-        s.txt광고[i] = QString::number(hexOf(adverts, 2 * i + 1, 2 * i + 2));
+        s.txt광고[i] = QString::number(hexOf(adverts, 2 * i + 1));
     s.chk광고 = flag(adverts, 7);
     const auto controller = numValue(col("방범키패드"));
     s.cbo주장치 = listSearch(controllerEntries(), 0, 12,
