@@ -116,10 +116,17 @@ QString entryText(const QStringList& list, int index) { return index >= 0 && ind
 QColor colour(bool same) { return same ? kSame : kDifferent; }
 
 // The settings both the defaults of a terminal without a row and a blank read-back side give
-// alike: times, alarm, keypad, delay, fingerprint and memory, and the byte family's network,
-// screen, sound, advert and controller values.
+// alike: company and device codes, current mode, options, relays, schedule, times, alarm,
+// keypad, delay, fingerprint and memory, and the byte family's network, screen, sound, advert
+// and controller values.
 void blankSettings(Side& s, bool byte)
 {
+    s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
+    s.txtCurrMode = 0;
+    s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
+    s.cboR1Type = s.cboR2Type = 0;
+    s.txtR1Time = s.txtR2Time = QStringLiteral("3");
+    s.OptSch = 0;
     s.DTPTime.fill(QTime(0, 0));
     s.OptAlarm = 0;
     s.txtPRXkpID = QStringLiteral("1");
@@ -243,17 +250,11 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     if (!found) {
         // Table C: the defaults of a terminal without a row.
         s.txtMCard = {QStringLiteral("FFFFFFFF"), QStringLiteral("FFFFFFFF")};
-        s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
-        s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
-        s.cboR1Type = s.cboR2Type = 0;
-        s.txtR1Time = s.txtR2Time = QStringLiteral("3");
-        s.OptSch = 0;
         if (byte)
             s.txtMenu = {QStringLiteral("출입"),  QStringLiteral("출근"),  QStringLiteral("퇴근"),  QStringLiteral("외출"),
                          QStringLiteral("귀사"),  QStringLiteral("모드5"), QStringLiteral("모드6"), QStringLiteral("모드7"),
                          QStringLiteral("모드8"), QStringLiteral("모드9")};
         s.txtCurrModeList = currentModeEntries(s.txtMenu);
-        s.txtCurrMode = 0;
         blankSettings(s, byte);
         return;
     }
@@ -341,12 +342,6 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
 void resetReadBack(Side& s, const Layout& layout)
 {
     s.txtMCard = {QString(), QString()};
-    s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
-    s.txtCurrMode = 0;
-    s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
-    s.cboR1Type = s.cboR2Type = 0;
-    s.txtR1Time = s.txtR2Time = QStringLiteral("3");
-    s.OptSch = 0;
     s.txtMenu.fill(QString());
     blankSettings(s, layout.byteFamily());
 }
