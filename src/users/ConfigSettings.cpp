@@ -444,32 +444,33 @@ void showAsciiReply(Side& t, proto::ByteView frame, const Layout& layout)
 }
 
 namespace {
-// The rows both families compare alike: the master cards, company code, device number and delay.
-QMap<int, QColor> compareShared(const Side& e, const Side& t)
+// The rows both families compare alike: the master cards, company code, device number, delay,
+// relays and memory.
+QMap<int, QColor> compareShared(const Side& e, const Side& t, const Layout& layout)
 {
     QMap<int, QColor> out;
+    const QStringList& relays = layout.relayEntries;
     out[36] = colour(e.txtMCard[0] == t.txtMCard[0]);
     out[37] = colour(e.txtMCard[1] == t.txtMCard[1]);
     out[11] = colour(equalValues(e.txtCompCode, t.txtCompCode));
     out[12] = colour(equalValues(e.txtDeviceID, t.txtDeviceID));
     out[31] = colour(equalValues(e.TDBNTxDelayTime, t.TDBNTxDelayTime));
+    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
+    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
+    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     return out;
 }
 } // namespace
 
 QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout)
 {
-    QMap<int, QColor> out = compareShared(e, t);
-    const QStringList& relays = layout.relayEntries;
+    QMap<int, QColor> out = compareShared(e, t, layout);
     out[13] = colour(e.chk아이콘한글 == t.chk아이콘한글 && equalValues(e.txtBackLight, t.txtBackLight));
     out[14] = colour(e.txtServerIP == t.txtServerIP && e.txtServerPort == t.txtServerPort);
     out[15] = colour(e.txtIP == t.txtIP && e.chkDHCP == t.chkDHCP);
-    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
-    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
     const QStringList positions = timePositionEntries();
     out[78] = colour(entryText(positions, e.cbo시간위치) == entryText(positions, t.cbo시간위치)
                      && equalValues(e.txt시간보정, t.txt시간보정));
-    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     out[19] = colour((e.OptSch == 0) == (t.OptSch == 0) && equalValues(e.txtModeTime, t.txtModeTime));
     for (int k = 0; k < kModes; ++k)
         out[21 + k] = colour(e.txtMenu[k].trimmed() == t.txtMenu[k].trimmed()
@@ -489,19 +490,15 @@ QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout
 
 QMap<int, QColor> compareAscii(const Side& e, const Side& t, const Layout& layout)
 {
-    QMap<int, QColor> out = compareShared(e, t);
-    const QStringList& relays = layout.relayEntries;
+    QMap<int, QColor> out = compareShared(e, t, layout);
     out[13] = colour(entryText(e.txtCurrModeList, e.txtCurrMode) == entryText(t.txtCurrModeList, t.txtCurrMode));
     out[14] = colour((e.optSig == 0) == (t.optSig == 0));
     out[15] = colour((e.optReadType == 0) == (t.optReadType == 0));
     if (e.optReadTime >= 0 && e.optReadTime <= 2)
         out[16] = colour(t.optReadTime == e.optReadTime);
     out[35] = colour((e.OptCardRead == 0) == (t.OptCardRead == 0));
-    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
-    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
     const QStringList cards = cardFingerEntries();
     out[38] = colour(entryText(cards, e.cboCardFNG) == entryText(cards, t.cboCardFNG));
-    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     out[19] = colour((e.OptSch == 0) == (t.OptSch == 0));
     for (int k = 0; k < kModes; ++k)
         out[21 + k] = colour(e.txtMenu[k].trimmed() == t.txtMenu[k].trimmed()
