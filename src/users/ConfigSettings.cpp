@@ -333,7 +333,6 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
                             controller ? std::optional<QString>(QStringLiteral("%1").arg(*controller, 2, 10, QLatin1Char('0')))
                                        : std::nullopt,
                             2);
-    setIfNum(s.txtPRXkpID, col("키패드번호"));
     const QString keypad = padded(col("키패드"), 4);
     s.chk근태연동 = flag(keypad, 1);
     s.chk경계그림 = flag(keypad, 3);
