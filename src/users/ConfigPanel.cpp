@@ -227,7 +227,8 @@ void ConfigPanel::build()
         return QList<QWidget*>{side_[s]->OptCardRead.box};
     });
     addRow(31, QString(), [&](int s) {
-        side_[s]->TDBNTxDelayTime = number("TDBNTxDelayTime", s, 0, 9);
+        // Its own validator: the family's layout moves the top.
+        side_[s]->TDBNTxDelayTime = lineEdit(named("TDBNTxDelayTime", s), s, 6);
         side_[s]->txDelayLimits = new QIntValidator(0, 9, side_[s]->TDBNTxDelayTime);
         side_[s]->TDBNTxDelayTime->setValidator(side_[s]->txDelayLimits);
         return QList<QWidget*>{side_[s]->TDBNTxDelayTime};

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "core/db/Sql.h"
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/ColumnText.h"
 #include "users/RegisterFace.h"
 
 #include <QSqlError>
@@ -63,22 +64,13 @@ QString padded(const QVariant& v, int width)
     return t;
 }
 
-// Characters a..b (from 1) read as a hexadecimal number up to the first other character.
-int hexOf(const QString& t, int a, int b)
-{
-    int value = 0;
-    for (int i = a - 1; i < b && i < t.size(); ++i) {
-        const int d = proto::hexDigitValue(char(t.at(i).unicode() < 128 ? t.at(i).unicode() : 0));
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-    }
-    return value;
-}
+// The two characters from a (from 1) read as the block builder reads a column's pair. Every
+// character keeps its place (one outside Latin-1 becomes '?', no digit).
+int hexOf(const QString& t, int a) { return proto::hexPair(t.toLatin1().toStdString(), std::size_t(a - 1)); }
 
 QString dotted(const QString& t, int a, int b, int c, int d)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(hexOf(t, a, a + 1)).arg(hexOf(t, b, b + 1)).arg(hexOf(t, c, c + 1)).arg(hexOf(t, d, d + 1));
+    return QStringLiteral("%1.%2.%3.%4").arg(hexOf(t, a)).arg(hexOf(t, b)).arg(hexOf(t, c)).arg(hexOf(t, d));
 }
 
 bool flag(const QString& t, int a) { return t.mid(a - 1, 2) != QLatin1String("00"); }
@@ -124,10 +116,17 @@ QString entryText(const QStringList& list, int index) { return index >= 0 && ind
 QColor colour(bool same) { return same ? kSame : kDifferent; }
 
 // The settings both the defaults of a terminal without a row and a blank read-back side give
-// alike: times, alarm, keypad, delay, fingerprint and memory, and the byte family's network,
-// screen, sound, advert and controller values.
+// alike: company and device codes, current mode, options, relays, schedule, times, alarm,
+// keypad, delay, fingerprint and memory, and the byte family's network, screen, sound, advert
+// and controller values.
 void blankSettings(Side& s, bool byte)
 {
+    s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
+    s.txtCurrMode = 0;
+    s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
+    s.cboR1Type = s.cboR2Type = 0;
+    s.txtR1Time = s.txtR2Time = QStringLiteral("3");
+    s.OptSch = 0;
     s.DTPTime.fill(QTime(0, 0));
     s.OptAlarm = 0;
     s.txtPRXkpID = QStringLiteral("1");
@@ -251,17 +250,11 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     if (!found) {
         // Table C: the defaults of a terminal without a row.
         s.txtMCard = {QStringLiteral("FFFFFFFF"), QStringLiteral("FFFFFFFF")};
-        s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
-        s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
-        s.cboR1Type = s.cboR2Type = 0;
-        s.txtR1Time = s.txtR2Time = QStringLiteral("3");
-        s.OptSch = 0;
         if (byte)
             s.txtMenu = {QStringLiteral("출입"),  QStringLiteral("출근"),  QStringLiteral("퇴근"),  QStringLiteral("외출"),
                          QStringLiteral("귀사"),  QStringLiteral("모드5"), QStringLiteral("모드6"), QStringLiteral("모드7"),
                          QStringLiteral("모드8"), QStringLiteral("모드9")};
         s.txtCurrModeList = currentModeEntries(s.txtMenu);
-        s.txtCurrMode = 0;
         blankSettings(s, byte);
         return;
     }
@@ -312,7 +305,7 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     const QString time = padded(clock, 8);
     s.cbo시간위치 = listSearch(timePositionEntries(), 0, 2,
                                clock.isNull() ? std::nullopt : std::optional<QString>(time.mid(5, 1)), 1);
-    s.txt시간보정 = QString::number(hexOf(time, 1, 2) - 30);
+    s.txt시간보정 = QString::number(hexOf(time, 1) - 30);
     const QString lan = padded(col("LAN"), 48);
     s.txtServerIP = dotted(lan, 7, 5, 3, 1);
     const QString port = lan.mid(10, 2) + lan.mid(8, 2);
@@ -325,22 +318,21 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
     s.txtIP[1] = dotted(lan, 39, 37, 35, 33);
     s.txtIP[2] = dotted(lan, 47, 45, 43, 41);
     const QString screen = padded(col("화면"), 16);
-    s.txtBackLight = QString::number(hexOf(screen, 1, 2));
+    s.txtBackLight = QString::number(hexOf(screen, 1));
     s.chk아이콘한글 = flag(screen, 3);
-    const int mask = hexOf(screen, 5, 6) | (hexOf(screen, 7, 8) << 8);
+    const int mask = hexOf(screen, 5) | (hexOf(screen, 7) << 8);
     for (int k = 0; k < kModes; ++k)
         s.chkMenu[k] = (mask >> k) & 1;
-    s.TDBNTxDelayTime = QString::number(hexOf(padded(col("소리"), 8), 1, 2));
+    s.TDBNTxDelayTime = QString::number(hexOf(padded(col("소리"), 8), 1));
     const QString adverts = padded(col("광고"), 16);
     for (int i = 0; i < 3; ++i)
-        s.txt광고[i] = QString::number(hexOf(adverts, 2 * i + 1, 2 * i + 2));
+        s.txt광고[i] = QString::number(hexOf(adverts, 2 * i + 1));
     s.chk광고 = flag(adverts, 7);
     const auto controller = numValue(col("방범키패드"));
     s.cbo주장치 = listSearch(controllerEntries(), 0, 12,
                             controller ? std::optional<QString>(QStringLiteral("%1").arg(*controller, 2, 10, QLatin1Char('0')))
                                        : std::nullopt,
                             2);
-    setIfNum(s.txtPRXkpID, col("키패드번호"));
     const QString keypad = padded(col("키패드"), 4);
     s.chk근태연동 = flag(keypad, 1);
     s.chk경계그림 = flag(keypad, 3);
@@ -349,12 +341,6 @@ void showStored(Side& s, const std::optional<QVariantMap>& found, const Layout& 
 void resetReadBack(Side& s, const Layout& layout)
 {
     s.txtMCard = {QString(), QString()};
-    s.txtCompCode = s.txtDeviceID = QStringLiteral("1");
-    s.txtCurrMode = 0;
-    s.optSig = s.optReadType = s.optReadTime = s.OptCardRead = 0;
-    s.cboR1Type = s.cboR2Type = 0;
-    s.txtR1Time = s.txtR2Time = QStringLiteral("3");
-    s.OptSch = 0;
     s.txtMenu.fill(QString());
     blankSettings(s, layout.byteFamily());
 }
@@ -457,32 +443,33 @@ void showAsciiReply(Side& t, proto::ByteView frame, const Layout& layout)
 }
 
 namespace {
-// The rows both families compare alike: the master cards, company code, device number and delay.
-QMap<int, QColor> compareShared(const Side& e, const Side& t)
+// The rows both families compare alike: the master cards, company code, device number, delay,
+// relays and memory.
+QMap<int, QColor> compareShared(const Side& e, const Side& t, const Layout& layout)
 {
     QMap<int, QColor> out;
+    const QStringList& relays = layout.relayEntries;
     out[36] = colour(e.txtMCard[0] == t.txtMCard[0]);
     out[37] = colour(e.txtMCard[1] == t.txtMCard[1]);
     out[11] = colour(equalValues(e.txtCompCode, t.txtCompCode));
     out[12] = colour(equalValues(e.txtDeviceID, t.txtDeviceID));
     out[31] = colour(equalValues(e.TDBNTxDelayTime, t.TDBNTxDelayTime));
+    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
+    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
+    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     return out;
 }
 } // namespace
 
 QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout)
 {
-    QMap<int, QColor> out = compareShared(e, t);
-    const QStringList& relays = layout.relayEntries;
+    QMap<int, QColor> out = compareShared(e, t, layout);
     out[13] = colour(e.chk아이콘한글 == t.chk아이콘한글 && equalValues(e.txtBackLight, t.txtBackLight));
     out[14] = colour(e.txtServerIP == t.txtServerIP && e.txtServerPort == t.txtServerPort);
     out[15] = colour(e.txtIP == t.txtIP && e.chkDHCP == t.chkDHCP);
-    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
-    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
     const QStringList positions = timePositionEntries();
     out[78] = colour(entryText(positions, e.cbo시간위치) == entryText(positions, t.cbo시간위치)
                      && equalValues(e.txt시간보정, t.txt시간보정));
-    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     out[19] = colour((e.OptSch == 0) == (t.OptSch == 0) && equalValues(e.txtModeTime, t.txtModeTime));
     for (int k = 0; k < kModes; ++k)
         out[21 + k] = colour(e.txtMenu[k].trimmed() == t.txtMenu[k].trimmed()
@@ -502,19 +489,15 @@ QMap<int, QColor> compareByte(const Side& e, const Side& t, const Layout& layout
 
 QMap<int, QColor> compareAscii(const Side& e, const Side& t, const Layout& layout)
 {
-    QMap<int, QColor> out = compareShared(e, t);
-    const QStringList& relays = layout.relayEntries;
+    QMap<int, QColor> out = compareShared(e, t, layout);
     out[13] = colour(entryText(e.txtCurrModeList, e.txtCurrMode) == entryText(t.txtCurrModeList, t.txtCurrMode));
     out[14] = colour((e.optSig == 0) == (t.optSig == 0));
     out[15] = colour((e.optReadType == 0) == (t.optReadType == 0));
     if (e.optReadTime >= 0 && e.optReadTime <= 2)
         out[16] = colour(t.optReadTime == e.optReadTime);
     out[35] = colour((e.OptCardRead == 0) == (t.OptCardRead == 0));
-    out[17] = colour(entryText(relays, e.cboR1Type) == entryText(relays, t.cboR1Type) && equalValues(e.txtR1Time, t.txtR1Time));
-    out[18] = colour(entryText(relays, e.cboR2Type) == entryText(relays, t.cboR2Type) && equalValues(e.txtR2Time, t.txtR2Time));
     const QStringList cards = cardFingerEntries();
     out[38] = colour(entryText(cards, e.cboCardFNG) == entryText(cards, t.cboCardFNG));
-    out[39] = colour((e.optNAND == 0) == (t.optNAND == 0));
     out[19] = colour((e.OptSch == 0) == (t.OptSch == 0));
     for (int k = 0; k < kModes; ++k)
         out[21 + k] = colour(e.txtMenu[k].trimmed() == t.txtMenu[k].trimmed()

@@ -6,6 +6,7 @@
 #include "core/Rights.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/TermCfgRow.h"
 #include "link/proto/AsciiCommands.h"
@@ -225,7 +226,7 @@ bool ConfigTab::reportStore(const cfg::StoreResult& r)
                           cfgtext::kInvalidTitle);
         return false;
     case cfg::StoreResult::Outcome::NoRow:
-        core::showCritical(cfgtext::kNoSettings, cfgtext::kNoSettingsTitle);
+        core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
         return false;
     case cfg::StoreResult::Outcome::Failed: core::showCritical(core::kSaveFailedText, core::kSaveFailedTitle); return false;
     }
@@ -305,7 +306,7 @@ void ConfigTab::runCommand(int index)
         bool ok = true;
         if (!cfg::readSettingsRow(code, &ok)) {
             if (ok)
-                core::showCritical(cfgtext::kNoSettings, cfgtext::kNoSettingsTitle);
+                core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
             return;
         }
         if (byteFamily() && (!termCfgBytes_ || termCfgCode_ != code)) {

@@ -45,8 +45,6 @@ struct ConfigHost {
 };
 
 namespace cfgtext {
-inline const QString kNoSettings = QStringLiteral("작업을 수행 할 수 없습니다. 단말기정보를 확인후 다시 작업을 수행하십시오.");
-inline const QString kNoSettingsTitle = QStringLiteral("단말기정보확인");
 inline const QString kNotRead =
     QStringLiteral("선택된 단말기의 환경자료를 아직 읽지 못했습니다. 단말기 환경자료를 읽은 후 다시 작업을 수행하십시오.");
 inline const QString kBadClock = QStringLiteral("단말기내 시간정보가 부정확합니다. 시간설정후 읽기작업을 다시 시도하십시오.");

@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 
 #include "core/Clock.h"
+#include "link/LinkSet.h"
 #include "link/TermCfgRow.h"
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
@@ -243,7 +244,7 @@ private slots:
         QTest::addColumn<bool>("row");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("message");
-        QTest::newRow("send, no row") << 0 << false << 0 << cfgtext::kNoSettingsTitle + ": " + cfgtext::kNoSettings;
+        QTest::newRow("send, no row") << 0 << false << 0 << links::kNoTerminalTitle + ": " + links::kNoTerminalText;
         QTest::newRow("send, KX1 not read") << 3 << true << 0 << cfgtext::kSendTitle + ": " + cfgtext::kNotRead;
         QTest::newRow("keep, not read") << 3 << true << 1 << "T0001/본관: " + cfgtext::kNotRead;
         QTest::newRow("keep, ASCII not read") << 0 << true << 1 << "T0001/본관: " + cfgtext::kNotRead;
