@@ -49,19 +49,24 @@ const QString kPunches = QStringLiteral("신호누적");
 const QString kUsers = QStringLiteral("사용자관리");
 const QString kReportTemp = QStringLiteral("보고서Temp");
 
+// The rows of the query; nothing after no rows (the message shown) or a failure (logged and shown).
+std::optional<QList<QStringList>> someRows(const core::ListQuery& query, const QStringList& columns, const QString& procedure)
+{
+    auto rows = readExportRows(query, columns, procedure);
+    if (rows && rows->isEmpty()) {
+        showNoRows();
+        return std::nullopt;
+    }
+    return rows;
+}
+
 // Reads the rows, then writes the file of their lines: the shared course of the file exports.
 // False after no rows (the message shown) or a failure (logged and shown).
 bool exportRows(const core::ReportCall& call, const QString& procedure, const QStringList& columns, const QString& path,
                 const std::function<QList<QByteArray>(const QList<QStringList>&)>& lines, bool ownerOnly = false)
 {
-    const auto rows = readExportRows(call.query, columns, procedure);
-    if (!rows)
-        return false;
-    if (rows->isEmpty()) {
-        showNoRows();
-        return false;
-    }
-    return writeExportFile(path, lines(*rows), procedure, ownerOnly);
+    const auto rows = someRows(call.query, columns, procedure);
+    return rows && writeExportFile(path, lines(*rows), procedure, ownerOnly);
 }
 
 QList<QByteArray> eachLine(const QList<QStringList>& rows, const std::function<QByteArray(const QStringList&)>& line)
@@ -91,16 +96,12 @@ bool exportThroughReportTemp(const core::ReportCall& call, const QString& proced
     const auto file = programFile(call.text, procedure);
     if (!file)
         return false;
-    const auto punches = readExportRows(call.query,
-                                        {QStringLiteral("카드번호"), QStringLiteral("발생일자"), QStringLiteral("발생시각"),
-                                         QStringLiteral("신호코드")},
-                                        procedure);
+    const auto punches = someRows(call.query,
+                                  {QStringLiteral("카드번호"), QStringLiteral("발생일자"), QStringLiteral("발생시각"),
+                                   QStringLiteral("신호코드")},
+                                  procedure);
     if (!punches)
         return false;
-    if (punches->isEmpty()) {
-        showNoRows();
-        return false;
-    }
     const auto failed = [&](const QString& why) {
         core::WriteErrLog(kReportWindow, procedure, core::kUnnumberedError, why);
         core::showCritical(core::kExportReadFailedText, core::kExportFileTitle);
