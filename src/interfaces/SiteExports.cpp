@@ -25,10 +25,11 @@ namespace {
 struct FixedLayout {
     QList<int> widths;
 
-    static FixedLayout of(const QList<std::pair<QString, QString>>& tableColumns)
+    // The columns of one table.
+    static FixedLayout of(const QString& table, const QStringList& columns)
     {
         FixedLayout layout;
-        for (const auto& [table, column] : tableColumns)
+        for (const QString& column : columns)
             layout.widths.append(columnWidth(table, column));
         return layout;
     }
@@ -48,19 +49,24 @@ const QString kPunches = QStringLiteral("신호누적");
 const QString kUsers = QStringLiteral("사용자관리");
 const QString kReportTemp = QStringLiteral("보고서Temp");
 
+// The rows of the query; nothing after no rows (the message shown) or a failure (logged and shown).
+std::optional<QList<QStringList>> someRows(const core::ListQuery& query, const QStringList& columns, const QString& procedure)
+{
+    auto rows = readExportRows(query, columns, procedure);
+    if (rows && rows->isEmpty()) {
+        showNoRows();
+        return std::nullopt;
+    }
+    return rows;
+}
+
 // Reads the rows, then writes the file of their lines: the shared course of the file exports.
 // False after no rows (the message shown) or a failure (logged and shown).
 bool exportRows(const core::ReportCall& call, const QString& procedure, const QStringList& columns, const QString& path,
                 const std::function<QList<QByteArray>(const QList<QStringList>&)>& lines, bool ownerOnly = false)
 {
-    const auto rows = readExportRows(call.query, columns, procedure);
-    if (!rows)
-        return false;
-    if (rows->isEmpty()) {
-        showNoRows();
-        return false;
-    }
-    return writeExportFile(path, lines(*rows), procedure, ownerOnly);
+    const auto rows = someRows(call.query, columns, procedure);
+    return rows && writeExportFile(path, lines(*rows), procedure, ownerOnly);
 }
 
 QList<QByteArray> eachLine(const QList<QStringList>& rows, const std::function<QByteArray(const QStringList&)>& line)
@@ -90,16 +96,12 @@ bool exportThroughReportTemp(const core::ReportCall& call, const QString& proced
     const auto file = programFile(call.text, procedure);
     if (!file)
         return false;
-    const auto punches = readExportRows(call.query,
-                                        {QStringLiteral("카드번호"), QStringLiteral("발생일자"), QStringLiteral("발생시각"),
-                                         QStringLiteral("신호코드")},
-                                        procedure);
+    const auto punches = someRows(call.query,
+                                  {QStringLiteral("카드번호"), QStringLiteral("발생일자"), QStringLiteral("발생시각"),
+                                   QStringLiteral("신호코드")},
+                                  procedure);
     if (!punches)
         return false;
-    if (punches->isEmpty()) {
-        showNoRows();
-        return false;
-    }
     const auto failed = [&](const QString& why) {
         core::WriteErrLog(kReportWindow, procedure, core::kUnnumberedError, why);
         core::showCritical(core::kExportReadFailedText, core::kExportFileTitle);
@@ -130,10 +132,7 @@ bool exportThroughReportTemp(const core::ReportCall& call, const QString& proced
     table.query = {QStringLiteral("Select 카드번호, 작업일자, 작업시간, 작업구분, 작업비고 From 보고서Temp") + order, {}};
     const QStringList columns{QStringLiteral("카드번호"), QStringLiteral("작업일자"), QStringLiteral("작업시간"),
                               QStringLiteral("작업구분"), QStringLiteral("작업비고")};
-    QList<std::pair<QString, QString>> layout;
-    for (const QString& c : columns)
-        layout.append({kReportTemp, c});
-    const FixedLayout fixed = FixedLayout::of(layout);
+    const FixedLayout fixed = FixedLayout::of(kReportTemp, columns);
     if (!exportRows(table, procedure, columns, *file,
                     [&](const QList<QStringList>& rows) { return eachLine(rows, [&](const QStringList& r) { return fixed.line(r); }); }))
         return false;
@@ -180,14 +179,11 @@ bool TextExport(const core::ReportCall& call)
     const bool withMail = core::G().gSiteCode == QStringLiteral("00341");
     QStringList columns{QStringLiteral("카드번호"), QStringLiteral("사용자명"), QStringLiteral("출근일자"),
                         QStringLiteral("출근시각"), QStringLiteral("퇴근시각"), QStringLiteral("결근휴무")};
-    QList<std::pair<QString, QString>> layout;
-    for (const QString& c : columns)
-        layout.append({kAttendance, c});
+    FixedLayout fixed = FixedLayout::of(kAttendance, columns);
     if (withMail) {
         columns.insert(1, QStringLiteral("EMail"));
-        layout.insert(1, {kUsers, QStringLiteral("EMail")});
+        fixed.widths.insert(1, columnWidth(kUsers, QStringLiteral("EMail")));
     }
-    const FixedLayout fixed = FixedLayout::of(layout);
     return exportRows(call, procedure, columns, *file, [&](const QList<QStringList>& rows) {
         return eachLine(rows, [&](const QStringList& r) { return fixed.line(r); });
     });
@@ -246,10 +242,8 @@ bool TextExport00490(const core::ReportCall& call)
         QStringLiteral("Export_") + core::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".TXT"), procedure);
     if (!file)
         return false;
-    const FixedLayout fixed = FixedLayout::of({{kUsers, QStringLiteral("EMail")},
-                                               {kPunches, QStringLiteral("발생일자")},
-                                               {kPunches, QStringLiteral("발생시각")},
-                                               {kPunches, QStringLiteral("신호코드")}});
+    FixedLayout fixed = FixedLayout::of(kPunches, {QStringLiteral("발생일자"), QStringLiteral("발생시각"), QStringLiteral("신호코드")});
+    fixed.widths.prepend(columnWidth(kUsers, QStringLiteral("EMail")));
     if (!exportRows(call, procedure,
                     {QStringLiteral("EMail"), QStringLiteral("발생일자"), QStringLiteral("발생시각"),
                      QStringLiteral("신호코드"), QStringLiteral("카드번호")},
@@ -290,15 +284,11 @@ bool TextExportSaeolSiDo(const core::ReportCall& call)
         return false;
     const QStringList columns{QStringLiteral("카드번호"), QStringLiteral("사용자명"), QStringLiteral("출근일자"),
                               QStringLiteral("야근시간"), QStringLiteral("심야시간")};
-    QList<std::pair<QString, QString>> layout;
-    for (const QString& c : columns)
-        layout.append({kAttendance, c});
-    const FixedLayout fixed = FixedLayout::of(layout);
-    core::ReportCall day = call;
-    day.query = {QStringLiteral("Select 카드번호, 사용자명, 출근일자, 야근시간, 심야시간 From 근태누적 Where 출근일자 = ? "
-                                "Order By 카드번호"),
-                 {call.text}};
-    auto rows = readExportRows(day.query, columns, procedure);
+    const FixedLayout fixed = FixedLayout::of(kAttendance, columns);
+    const core::ListQuery day{QStringLiteral("Select 카드번호, 사용자명, 출근일자, 야근시간, 심야시간 From 근태누적 "
+                                             "Where 출근일자 = ? Order By 카드번호"),
+                              {call.text}};
+    auto rows = readExportRows(day, columns, procedure);
     if (!rows)
         return false;
     // The day's overtime: a row whose night work or late-night work reads as a time.

@@ -81,11 +81,7 @@ void punchPeriodInOut(QueryText& q, const ReportFilter& f)
     q.add(QStringLiteral(" Where 신호누적.신호코드 In ('01', '02', '03') And 신호누적.발생일자 Between ? And ?"), {f.from, f.to});
 }
 
-void punchDepartment(QueryText& q, const ReportFilter& f)
-{
-    if (!f.department.isEmpty())
-        q.add(QStringLiteral(" And 사용자관리.부서코드 = ?"), {f.department});
-}
+void punchDepartment(QueryText& q, const ReportFilter& f) { q.department(QStringLiteral("사용자관리.부서코드"), f); }
 
 } // namespace blocks
 

@@ -11,6 +11,7 @@
 #include "core/xlsx/ListSheet.h"
 #include "reports/RecordFields.h"
 #include "reports/TerminalPlaces.h"
+#include "reports/WorkbookCells.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -316,12 +317,8 @@ QString ExcelRoomExits00544(const core::ReportCall& call, int lastRow)
     page.centerHeader = page.rightHeader = true;
     page.centerFooter = page.leftFooter = page.rightFooter = true;
     page.orientation = Orientation::Landscape;
-    FrameTexts texts{kTitle, QString(), QString(), QString()};
-    if (call.window) {
-        texts.from = call.window->fromDate();
-        texts.to = call.window->toDate();
-    }
-    setFramePage(sheet, page, texts);
+    const ReportPeriod period = reportPeriod(call);
+    setFramePage(sheet, page, {kTitle, QString(), period.from, period.to});
     return frame.show(kTitle);
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/ConfigFiles.h"
-#include "core/Install.h"
 #include "core/Logs.h"
 #include "core/Prompt.h"
+#include "core/PunchDayFiles.h"
 #include "core/State.h"
 #include "reports/ReportQueries.h"
 
@@ -76,9 +76,8 @@ QString SiteExport(const core::ReportCall& call, const core::ReportWriters& writ
                    formatted(from, QStringLiteral("yyyyMMdd")) + QStringLiteral("근태자료.TXT"));
     if (site == QStringLiteral("00263")) {
         // The folders of the per-date files, under the program folder.
-        QDir().mkpath(core::programPath(QStringLiteral("Reader/File")));
-        return run(kTextExport00263,
-                   punches(f, QStringLiteral("EMail"), blocks::punchPeriodWithoutAccess, kPunchOrder), QString());
+        QDir().mkpath(core::readerFolder(QStringLiteral("File")));
+        return run(kTextExport00263, core::punchDayFileQuery(f), QString());
     }
     if (site == QStringLiteral("00001"))
         return run(kTextExport, attendance(f, blocks::standardOrder()), QStringLiteral("Export_") + today + QStringLiteral(".TXT"));

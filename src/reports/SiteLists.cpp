@@ -107,12 +107,8 @@ QString ExcelList00292(const core::ReportCall& call, int lastRow)
     const QString title = core::GetField(call.titles, 1);
     FrameSettings page = landscapeList();
     page.centerHeader = page.rightHeader = true;
-    FrameTexts texts{title, QString(), QString(), QString()};
-    if (call.window) {
-        texts.from = call.window->fromDate();
-        texts.to = call.window->toDate();
-    }
-    setFramePage(sheet, page, texts);
+    const ReportPeriod period = reportPeriod(call);
+    setFramePage(sheet, page, {title, QString(), period.from, period.to});
     return frame.show(title);
 }
 
@@ -126,7 +122,7 @@ QString ExcelList00314(const core::ReportCall& call, int lastRow)
 
     Sheet& sheet = frame.sheet();
     // The title: the month of the period's first day.
-    const QDate from = core::dateOf(call.window ? call.window->fromDate() : QString());
+    const QDate from = reportPeriod(call).first;
     const QString title = from.toString(QStringLiteral("yyyy")) + QStringLiteral("년 ") + from.toString(QStringLiteral("MM"))
                         + QStringLiteral("월 출퇴근 현황");
     Range titleCells = sheet.range(QStringLiteral("A1:C1"));
