@@ -188,16 +188,21 @@ QString photoFile(const QString& userName)
     return existingInside(canonicalFolder, folder + QStringLiteral("/NoPicture.JPG"));
 }
 
+QString fingerPictureFile(const QString& card, int number, const QString& ext)
+{
+    if (!isCardNumber(card) || number < 1 || number > 99)
+        return QString();
+    return core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-')
+         + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + ext;
+}
+
 QStringList pictureFiles(const QString& card)
 {
     QStringList files;
-    if (!isCardNumber(card))
-        return files;
-    const QString base = core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-');
     for (int n = 1; n <= 10; ++n) {
-        for (const char* ext : {".BMP", ".DAT"}) {
-            const QString path = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1String(ext);
-            if (QFileInfo(path).isFile())
+        for (const QString& ext : {QStringLiteral("BMP"), QStringLiteral("DAT")}) {
+            const QString path = fingerPictureFile(card, n, ext);
+            if (!path.isEmpty() && QFileInfo(path).isFile())
                 files << path;
         }
     }

@@ -114,6 +114,9 @@ QString photoFile(const QString& userName);
 // path written.
 QString exportUserList(const core::ListQuery& query);
 
+// Image/<card>-NN.<ext> under the program folder for a card of 8 hexadecimal digits and a
+// number 1 to 99, else "".
+QString fingerPictureFile(const QString& card, int number, const QString& ext);
 // The picture files of a card: Image/<card>-NN.BMP and .DAT, NN 01 to 10, those that exist.
 // Only a card of 8 hexadecimal digits names any.
 QStringList pictureFiles(const QString& card);
