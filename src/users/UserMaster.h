@@ -114,6 +114,12 @@ QString photoFile(const QString& userName);
 // path written.
 QString exportUserList(const core::ListQuery& query);
 
+// The search of a user list by the card and name boxes (trimmed; an empty box is no criterion),
+// appended to query as "WHERE ... " with its values bound ("%", "_" and "\" taken letter for
+// letter): cards that begin with the card box, names that begin with the name box or, with
+// nameAnywhere, hold it anywhere. table: the prefix of the 사용자관리 columns ("U." or "").
+void addUserSearch(core::ListQuery& query, const QString& table, const QString& cardBox, const QString& nameBox, bool nameAnywhere);
+
 // Image/<card>-NN.<ext> under the program folder for a card of 8 hexadecimal digits and a
 // number 1 to 99, else "".
 QString fingerPictureFile(const QString& card, int number, const QString& ext);
