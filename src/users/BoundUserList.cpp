@@ -50,21 +50,8 @@ core::ListQuery BoundUserList::statement(bool search, const QString& cardBox, co
                            "LEFT JOIN 직책코드 J ON U.직책코드 = J.직책코드) "
                            "LEFT JOIN (SELECT 카드번호, COUNT(*) AS 지문수 FROM 지문정보 GROUP BY 카드번호) F "
                            "ON U.카드번호 = F.카드번호 ");
-    if (search) {
-        QStringList conditions;
-        const QString card = cardBox.trimmed();
-        const QString name = nameBox.trimmed();
-        if (!card.isEmpty()) {
-            conditions << QStringLiteral("U.카드번호 LIKE ?") + core::db::kLikeEscape;
-            q.values << core::db::likePrefix(card);
-        }
-        if (!name.isEmpty()) {
-            conditions << QStringLiteral("U.사용자명 LIKE ?") + core::db::kLikeEscape;
-            q.values << QStringLiteral("%") + core::db::likePrefix(name);
-        }
-        if (!conditions.isEmpty())
-            q.sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-    }
+    if (search)
+        addUserSearch(q, QStringLiteral("U."), cardBox, nameBox, true);
     q.sql += QStringLiteral("ORDER BY U.카드번호");
     return q;
 }

@@ -31,8 +31,6 @@ void logFailure(const QString& procedure, const QString& text)
 
 QString hexText(const QByteArray& bytes, int size) { return bytes.left(size).toHex().toUpper(); }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
 void playOrBeep(const QString& wav)
 {
     if (!wav.isEmpty()) {
@@ -57,13 +55,6 @@ Enrolment::SoundPlayer& soundPlayer()
 }
 
 } // namespace
-
-QString fingerPictureFile(const QString& card, int number, const QString& ext)
-{
-    if (!isCardNumber(card) || number < 1 || number > 99)
-        return QString();
-    return imageFolder() + card + QLatin1Char('-') + twoDigits(number) + QLatin1Char('.') + ext;
-}
 
 QImage readDigentFile(const QString& path)
 {

@@ -96,8 +96,6 @@ private:
     int UfsTemplateSize = 0;
 };
 
-// Image/<card>-NN.<ext> under the program folder for a card of 8 hexadecimal digits, else "".
-QString fingerPictureFile(const QString& card, int number, const QString& ext);
 // A .DAT picture file: 89,600 grey bytes (89,601 as the site variant writes them reads alike).
 // A null image when it cannot be read or is of another size.
 QImage readDigentFile(const QString& path);

@@ -1,12 +1,12 @@
 #include "users/EnrolmentParts.h"
 
 #include "core/State.h"
+#include "core/xlsx/ListSheet.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/UserMaster.h"
 #include "users/UserRegisterWindow.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+
+#include <optional>
 
 namespace users {
 
@@ -51,12 +53,6 @@ void showPicture(QLabel* box, const QImage& image)
     else
         box->setPixmap(QPixmap::fromImage(image));
 }
-
-// The busy pointer while a library call may take long.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -107,10 +103,11 @@ void EnrolmentParts::setUp()
     w_.fingerPanel()->show();
     digentPanel_->hide();
     const int kind = core::G().gFingerScanner;
-    if (kind == 1) {
-        BusyPointer busy;
-        enrolment_.setUp();
-    } else {
+    {
+        // The hourglass while the Suprema library opens the scanner.
+        std::optional<core::xlsx::WaitCursor> hourglass;
+        if (kind == 1)
+            hourglass.emplace();
         enrolment_.setUp();
     }
     if (kind == 2) {
@@ -128,7 +125,7 @@ void EnrolmentParts::release()
     cardCheck_.chkCardRead_Click(false);
     deskReader_.stop();
     if (core::G().gFingerScanner == 1) {
-        BusyPointer busy;
+        core::xlsx::WaitCursor hourglass;
         enrolment_.release();
     }
 }

@@ -188,16 +188,38 @@ QString photoFile(const QString& userName)
     return existingInside(canonicalFolder, folder + QStringLiteral("/NoPicture.JPG"));
 }
 
+void addUserSearch(core::ListQuery& query, const QString& table, const QString& cardBox, const QString& nameBox, bool nameAnywhere)
+{
+    QStringList conditions;
+    const QString card = cardBox.trimmed();
+    const QString name = nameBox.trimmed();
+    if (!card.isEmpty()) {
+        conditions << table + QStringLiteral("카드번호 LIKE ?") + core::db::kLikeEscape;
+        query.values << core::db::likePrefix(card);
+    }
+    if (!name.isEmpty()) {
+        conditions << table + QStringLiteral("사용자명 LIKE ?") + core::db::kLikeEscape;
+        query.values << (nameAnywhere ? QStringLiteral("%") : QString()) + core::db::likePrefix(name);
+    }
+    if (!conditions.isEmpty())
+        query.sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+}
+
+QString fingerPictureFile(const QString& card, int number, const QString& ext)
+{
+    if (!isCardNumber(card) || number < 1 || number > 99)
+        return QString();
+    return core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-')
+         + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + ext;
+}
+
 QStringList pictureFiles(const QString& card)
 {
     QStringList files;
-    if (!isCardNumber(card))
-        return files;
-    const QString base = core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-');
     for (int n = 1; n <= 10; ++n) {
-        for (const char* ext : {".BMP", ".DAT"}) {
-            const QString path = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1String(ext);
-            if (QFileInfo(path).isFile())
+        for (const QString& ext : {QStringLiteral("BMP"), QStringLiteral("DAT")}) {
+            const QString path = fingerPictureFile(card, n, ext);
+            if (!path.isEmpty() && QFileInfo(path).isFile())
                 files << path;
         }
     }
@@ -235,21 +257,8 @@ QList<QStringList> UserMaster::User_ListView(bool search, const QString& cardBox
 {
     core::ListQuery query;
     query.sql = QStringLiteral("SELECT ") + kUserColumns + QStringLiteral(" FROM 사용자관리 ");
-    if (search) {
-        QStringList conditions;
-        const QString card = cardBox.trimmed();
-        const QString name = nameBox.trimmed();
-        if (!card.isEmpty()) {
-            conditions << QStringLiteral("카드번호 LIKE ?") + core::db::kLikeEscape;
-            query.values << core::db::likePrefix(card);
-        }
-        if (!name.isEmpty()) {
-            conditions << QStringLiteral("사용자명 LIKE ?") + core::db::kLikeEscape;
-            query.values << core::db::likePrefix(name);
-        }
-        if (!conditions.isEmpty())
-            query.sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-    }
+    if (search)
+        addUserSearch(query, QString(), cardBox, nameBox, false);
     query.sql += QStringLiteral("ORDER BY 카드번호");
     listQuery_ = query;
 

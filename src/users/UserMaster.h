@@ -114,6 +114,15 @@ QString photoFile(const QString& userName);
 // path written.
 QString exportUserList(const core::ListQuery& query);
 
+// The search of a user list by the card and name boxes (trimmed; an empty box is no criterion),
+// appended to query as "WHERE ... " with its values bound ("%", "_" and "\" taken letter for
+// letter): cards that begin with the card box, names that begin with the name box or, with
+// nameAnywhere, hold it anywhere. table: the prefix of the 사용자관리 columns ("U." or "").
+void addUserSearch(core::ListQuery& query, const QString& table, const QString& cardBox, const QString& nameBox, bool nameAnywhere);
+
+// Image/<card>-NN.<ext> under the program folder for a card of 8 hexadecimal digits and a
+// number 1 to 99, else "".
+QString fingerPictureFile(const QString& card, int number, const QString& ext);
 // The picture files of a card: Image/<card>-NN.BMP and .DAT, NN 01 to 10, those that exist.
 // Only a card of 8 hexadecimal digits names any.
 QStringList pictureFiles(const QString& card);
