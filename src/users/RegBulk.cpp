@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "link/ProtoBridge.h"
 #include "link/proto/RegRequests.h"
 #include "users/UserMaster.h"
 
@@ -352,10 +353,7 @@ bool pagesGivenUp(const QString& termCode, int firstUnacknowledged, bool byteFam
 
 namespace {
 
-QString hexOf(const proto::Bytes& frame)
-{
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toUpper());
-}
+QString hexOf(const proto::Bytes& frame) { return links::hexDump(links::toQt(frame)); }
 
 proto::UserRecord recordOf(const RegRow& row)
 {

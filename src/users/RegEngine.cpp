@@ -525,7 +525,7 @@ void RegEngine::progressStep()
 
 bool RegEngine::readStartQueued(bool more) const
 {
-    static const QString start = QString::fromLatin1(q(proto::ascii::userReadStart()).toHex().toUpper());
+    static const QString start = links::hexDump(q(proto::ascii::userReadStart()));
     return mSendIndex >= 0 && mSendIndex < mSendList.size() && mSendList.at(mSendIndex) == start
         && (!more || mSendIndex + 1 < mSendList.size());
 }

@@ -38,7 +38,7 @@ constexpr int kSends = 3; // an entry goes out at most this often
 QByteArray q(const proto::Bytes& b) { return links::toQt(b); }
 std::string s(const QString& t) { return t.toStdString(); }
 
-QString hexAt(const QByteArray& frame, int at, int n) { return QString::fromLatin1(frame.mid(at, n).toHex().toUpper()); }
+QString hexAt(const QByteArray& frame, int at, int n) { return links::hexDump(frame.mid(at, n)); }
 
 // The user's name as a record carries it: the first ten characters, in the code page.
 proto::Bytes recordName(const QString& card)
@@ -67,7 +67,7 @@ QString slotText(int slot) { return core::FormatThousands(slot); }
 
 RegTransfer::RegTransfer(RegEngine& engine, RegTab& tab) : e_(engine), tab_(tab) {}
 
-QString RegTransfer::entryText(const QByteArray& frame) { return QString::fromLatin1(frame.toHex().toUpper()); }
+QString RegTransfer::entryText(const QByteArray& frame) { return links::hexDump(frame); }
 
 // --- One-frame requests ----------------------------------------------------------------------
 
