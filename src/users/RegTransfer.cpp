@@ -58,7 +58,7 @@ QString recordUserName(const QByteArray& record)
 {
     const proto::UserRecord r = proto::UserRecordBlock::read(links::view(record));
     const proto::Bytes name = proto::UserRecordBlock::nameOf(r);
-    return core::fromAnsi(QByteArray(reinterpret_cast<const char*>(name.data()), qsizetype(name.size())));
+    return core::fromAnsi(links::toQt(name));
 }
 
 QString slotText(int slot) { return core::FormatThousands(slot); }
