@@ -523,6 +523,13 @@ void RegEngine::progressStep()
     }
 }
 
+void RegEngine::progressReset(int maximum)
+{
+    display.pgbSigMax = maximum;
+    display.pgbSigValue = 0;
+    display.C1Per = QStringLiteral("0 %");
+}
+
 bool RegEngine::readStartQueued(bool more) const
 {
     static const QString start = links::hexDump(q(proto::ascii::userReadStart()));

@@ -67,9 +67,7 @@ void FingerRead::startSelected(bool byteFamily)
     single_ = false;
     engine_.mFNGReadSingle = false;
     engine_.mFNGReadByFinger = false;
-    engine_.display.pgbSigMax = int(rows.size());
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(int(rows.size()));
     engine_.mFNGReadCards.clear();
     for (int r : rows)
         engine_.mFNGReadCards << QString::number(r);
@@ -87,9 +85,7 @@ void FingerRead::User_FNGRead2()
     asks_ = 0;
     engine_.mFNGReadSingle = false;
     engine_.mFNGReadByFinger = false;
-    engine_.display.pgbSigMax = rows;
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(rows);
     engine_.mFNGReadIndex = rows - 1;
     engine_.mFNGReadScope = QStringLiteral("ALL");
     if (rows > 0)

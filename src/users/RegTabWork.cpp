@@ -94,9 +94,7 @@ bool RegTabWork::connectionShown() const { return !window_.connectingBar()->isHi
 
 void RegTabWork::resetProgress()
 {
-    engine_.display.pgbSigMax = 10;
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(10);
     emit engine_.changed();
 }
 

@@ -115,9 +115,7 @@ void RegTransfer::startQueue(const QStringList& entries, int progressMax)
     e_.mOneCard.clear();
     e_.mFNGToSend = 0;
     e_.mFNGSent = 0;
-    e_.display.pgbSigMax = progressMax;
-    e_.display.pgbSigValue = 0;
-    e_.display.C1Per = QStringLiteral("0 %");
+    e_.progressReset(progressMax);
     e_.tmrSndDataChk.stop();
     e_.tmrSndData.start();
 }
@@ -392,9 +390,7 @@ void RegTransfer::User_ONEUserDeleteKX1()
 void RegTransfer::prepareRead()
 {
     e_.startUserReadStream();
-    e_.display.pgbSigMax = e_.mTermUserCount / 12 + 1;
-    e_.display.pgbSigValue = 0;
-    e_.display.C1Per = QStringLiteral("0 %");
+    e_.progressReset(e_.mTermUserCount / 12 + 1);
     e_.mReadFile = QStringLiteral("U") + core::now().toString(QStringLiteral("MMddHHmm")) + QStringLiteral(".TXT");
     // Created empty, readable by its owner only: it holds the terminal's cards and names.
     QFile f(QDir(core::programFolder()).filePath(e_.mReadFile));
