@@ -63,6 +63,14 @@ QString recordUserName(const QByteArray& record)
 
 QString slotText(int slot) { return core::FormatThousands(slot); }
 
+// The end of an ASCII one-user work: the counts, the read-back and the link's close.
+QStringList asciiClosing(proto::Byte device)
+{
+    return {RegTransfer::entryText(q(proto::ascii::userCountRequest())),
+            RegTransfer::entryText(q(proto::ascii::fingerCountRequest())),
+            RegTransfer::entryText(q(proto::ascii::userReadStart())), RegTransfer::entryText(q(proto::ascii::netOff(device)))};
+}
+
 } // namespace
 
 RegTransfer::RegTransfer(RegEngine& engine, RegTab& tab) : e_(engine), tab_(tab) {}
@@ -309,8 +317,7 @@ void RegTransfer::User_CommFNGWrite()
             entries << entryText(q(proto::ascii::FingerWriteRequest{proto::cardInTextOrder(s(r.card)),
                                                                    proto::bytesFromHexText(s(t), long480 ? 480 : 384)}
                                        .build()));
-    entries << entryText(q(proto::ascii::userCountRequest())) << entryText(q(proto::ascii::fingerCountRequest()))
-            << entryText(q(proto::ascii::userReadStart())) << entryText(q(proto::ascii::netOff(proto::Byte(e_.mDeviceNo))));
+    entries << asciiClosing(proto::Byte(e_.mDeviceNo));
     startQueue(entries, int(entries.size()) - 1);
 }
 
@@ -362,8 +369,7 @@ void RegTransfer::User_CommUserDelete()
                                    .build()));
     for (const RegTab::Selected& r : rows)
         entries << entryText(q(proto::ascii::cardRequest(proto::ascii::kFingerDelete, proto::cardInTextOrder(s(r.card)))));
-    entries << entryText(q(proto::ascii::userCountRequest())) << entryText(q(proto::ascii::fingerCountRequest()))
-            << entryText(q(proto::ascii::userReadStart())) << entryText(q(proto::ascii::netOff(proto::Byte(e_.mDeviceNo))));
+    entries << asciiClosing(proto::Byte(e_.mDeviceNo));
     startQueue(entries, int(entries.size()) - 1);
 }
 
