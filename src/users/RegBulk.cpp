@@ -9,10 +9,10 @@
 #include "core/db/Sql.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/RegRequests.h"
+#include "users/RegList.h"
 #include "users/UserMaster.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -111,13 +111,6 @@ bool takeOne(const QString& termCode, const QString& card, const QString& name, 
 
 } // namespace
 
-QString cardOf(const QString& text)
-{
-    static const QRegularExpression hex8(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    const QString t = text.trimmed();
-    return hex8.match(t).hasMatch() ? t.toUpper() : QString();
-}
-
 QString terminalNameNote(const QString& trimmedName)
 {
     return QStringLiteral("[단말기등록명 : ") + trimmedName + QLatin1Char(']');
@@ -126,7 +119,7 @@ QString terminalNameNote(const QString& trimmedName)
 bool User_UserDataSaveOne(const QString& termCode, const TermUser& user)
 {
     const QString procedure = QStringLiteral("User_UserDataSaveOne");
-    const QString card = cardOf(user.card);
+    const QString card = reglist::listCard(user.card);
     if (card.isEmpty()) {
         logError(procedure, QStringLiteral("카드번호 오류 : ") + user.card);
         return false;
@@ -156,7 +149,7 @@ int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, con
     int taken = 0;
     for (int i = 0; i < users.size(); ++i) {
         const TermUser& u = users.at(i);
-        const QString card = cardOf(u.card);
+        const QString card = reglist::listCard(u.card);
         if (card.isEmpty()) {
             logError(procedure, QStringLiteral("카드번호 오류 : ") + u.card);
             continue;
@@ -181,7 +174,7 @@ int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, con
 bool storeCardTemplates(const QString& termCode, const QString& cardText, const QMap<int, QString>& templates)
 {
     const QString procedure = QStringLiteral("User_FNGDataSave");
-    const QString card = cardOf(cardText);
+    const QString card = reglist::listCard(cardText);
     if (card.isEmpty()) {
         logError(procedure, QStringLiteral("카드번호 오류 : ") + cardText);
         return false;
@@ -234,7 +227,7 @@ QList<TemplateToSend> templatesToSend(const QString& termCode, bool* ok)
     int ordinal = 0;
     while (q.next()) {
         const QString raw = q.value(0).toString();
-        const QString card = cardOf(raw);
+        const QString card = reglist::listCard(raw);
         if (card.isEmpty()) {
             if (raw != lastCard)
                 logError(procedure, QStringLiteral("카드번호 오류 : ") + raw);
