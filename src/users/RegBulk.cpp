@@ -255,7 +255,7 @@ SlotWalk slotWalk(const QList<RegRow>& rows, bool wex)
         }
         previous = s;
         last = s;
-        if (wex && (s == 31 || s == 32))
+        if (reglist::reservedSlot(s, wex))
             walk.refused << i;
         else
             bySlot.insert(s, i);
@@ -263,7 +263,7 @@ SlotWalk slotWalk(const QList<RegRow>& rows, bool wex)
     walk.places.reserve(last);
     for (int s = 1; s <= last; ++s) {
         SlotPlace p;
-        if (wex && (s == 31 || s == 32)) {
+        if (reglist::reservedSlot(s, wex)) {
             p.kind = SlotPlace::Reserved;
         } else if (bySlot.contains(s)) {
             p.kind = SlotPlace::User;

@@ -488,7 +488,6 @@ void RegTransfer::User_UserDataProcKX1(const QString& recordsHex, const QString&
     int slot = int(proto::le32At(links::view(e_.mRcvBuf), 3)) + 1;
     const QByteArray records = QByteArray::fromHex(recordsHex.toLatin1());
     const int count = mode == QLatin1String("1") ? 1 : int(proto::UserPageReply::kPageRecords);
-    const bool wex = core::G().gEditionName == QLatin1String("WEX");
     QString decoded;
     for (int k = 0; k < count; ++k, ++slot) {
         const QByteArray record = records.mid(22 * k, 22);
@@ -497,7 +496,7 @@ void RegTransfer::User_UserDataProcKX1(const QString& recordsHex, const QString&
             const QString name = recordUserName(record);
             decoded = card + '/' + name;
             const bool matched = lookUp(code, card, slot);
-            const bool reservedSlot = count > 1 && wex && (slot == 31 || slot == 32);
+            const bool reservedSlot = count > 1 && reglist::reservedSlot(slot);
             tab_.addTermRow(QString::number(slot), card, name.trimmed(), !matched && !reservedSlot);
         }
         e_.display.ctTextMsg = QLatin1Char(' ') + slotText(slot) + QLatin1Char(' ') + decoded;
