@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Text.h"
+#include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/Frames.h"
 #include "link/proto/OnlineFrames.h"
@@ -53,7 +54,7 @@ bool CardCheck::chkCardRead_Click(bool ticked)
     stop();
     CardTermInfo = core::GetFirstTermInfo();
     if (core::GetField(CardTermInfo, 1).trimmed().isEmpty()) {
-        core::showCritical(kNoTermText, kNoTermTitle);
+        core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
         return false;
     }
     CardDeviceNo = core::GetTermDeviceNo(core::GetField(CardTermInfo, 1).trimmed()).trimmed().toInt();

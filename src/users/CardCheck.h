@@ -27,10 +27,6 @@
 
 namespace users {
 
-inline const QString kNoTermText =
-    QStringLiteral("작업을 수행 할 수 없습니다. 단말기정보를 확인후 다시 작업을 수행하십시오.");
-inline const QString kNoTermTitle = QStringLiteral("단말기정보확인");
-
 class CardCheck : public QObject {
     Q_OBJECT
 public:

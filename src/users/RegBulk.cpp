@@ -7,11 +7,12 @@
 #include "core/Logs.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "link/ProtoBridge.h"
 #include "link/proto/RegRequests.h"
+#include "users/RegList.h"
 #include "users/UserMaster.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -110,13 +111,6 @@ bool takeOne(const QString& termCode, const QString& card, const QString& name, 
 
 } // namespace
 
-QString cardOf(const QString& text)
-{
-    static const QRegularExpression hex8(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    const QString t = text.trimmed();
-    return hex8.match(t).hasMatch() ? t.toUpper() : QString();
-}
-
 QString terminalNameNote(const QString& trimmedName)
 {
     return QStringLiteral("[단말기등록명 : ") + trimmedName + QLatin1Char(']');
@@ -125,7 +119,7 @@ QString terminalNameNote(const QString& trimmedName)
 bool User_UserDataSaveOne(const QString& termCode, const TermUser& user)
 {
     const QString procedure = QStringLiteral("User_UserDataSaveOne");
-    const QString card = cardOf(user.card);
+    const QString card = reglist::listCard(user.card);
     if (card.isEmpty()) {
         logError(procedure, QStringLiteral("카드번호 오류 : ") + user.card);
         return false;
@@ -155,7 +149,7 @@ int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, con
     int taken = 0;
     for (int i = 0; i < users.size(); ++i) {
         const TermUser& u = users.at(i);
-        const QString card = cardOf(u.card);
+        const QString card = reglist::listCard(u.card);
         if (card.isEmpty()) {
             logError(procedure, QStringLiteral("카드번호 오류 : ") + u.card);
             continue;
@@ -180,7 +174,7 @@ int User_UserDataSave(const QString& termCode, const QList<TermUser>& users, con
 bool storeCardTemplates(const QString& termCode, const QString& cardText, const QMap<int, QString>& templates)
 {
     const QString procedure = QStringLiteral("User_FNGDataSave");
-    const QString card = cardOf(cardText);
+    const QString card = reglist::listCard(cardText);
     if (card.isEmpty()) {
         logError(procedure, QStringLiteral("카드번호 오류 : ") + cardText);
         return false;
@@ -233,7 +227,7 @@ QList<TemplateToSend> templatesToSend(const QString& termCode, bool* ok)
     int ordinal = 0;
     while (q.next()) {
         const QString raw = q.value(0).toString();
-        const QString card = cardOf(raw);
+        const QString card = reglist::listCard(raw);
         if (card.isEmpty()) {
             if (raw != lastCard)
                 logError(procedure, QStringLiteral("카드번호 오류 : ") + raw);
@@ -261,7 +255,7 @@ SlotWalk slotWalk(const QList<RegRow>& rows, bool wex)
         }
         previous = s;
         last = s;
-        if (wex && (s == 31 || s == 32))
+        if (reglist::reservedSlot(s, wex))
             walk.refused << i;
         else
             bySlot.insert(s, i);
@@ -269,7 +263,7 @@ SlotWalk slotWalk(const QList<RegRow>& rows, bool wex)
     walk.places.reserve(last);
     for (int s = 1; s <= last; ++s) {
         SlotPlace p;
-        if (wex && (s == 31 || s == 32)) {
+        if (reglist::reservedSlot(s, wex)) {
             p.kind = SlotPlace::Reserved;
         } else if (bySlot.contains(s)) {
             p.kind = SlotPlace::User;
@@ -352,10 +346,7 @@ bool pagesGivenUp(const QString& termCode, int firstUnacknowledged, bool byteFam
 
 namespace {
 
-QString hexOf(const proto::Bytes& frame)
-{
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex().toUpper());
-}
+QString hexOf(const proto::Bytes& frame) { return links::hexDump(links::toQt(frame)); }
 
 proto::UserRecord recordOf(const RegRow& row)
 {

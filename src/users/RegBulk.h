@@ -24,9 +24,6 @@ struct TermUser {
 
 namespace bulk {
 
-// Eight hexadecimal digits (surrounding blanks removed), upper-cased; "" for anything else.
-QString cardOf(const QString& text);
-
 // The note that names a card's terminal name in 비고: "[단말기등록명 : <name>]".
 QString terminalNameNote(const QString& trimmedName);
 

@@ -75,6 +75,24 @@ bool RegCommands::noTermRows() const
     return true;
 }
 
+bool RegCommands::noDataRows() const
+{
+    if (host_.dataCardRows() > 0)
+        return false;
+    errorBox(QStringLiteral("사용자카드 오류"),
+             QStringLiteral("PC 사용자 현황내 등록된 자료가 없습니다. 사용자카드를 선택후 작업을 하십시오."));
+    return true;
+}
+
+bool RegCommands::versionRefused(const QString& version) const
+{
+    if (!regcmd::versionRefused(version))
+        return false;
+    core::showInfo(regtext::kUpgrade, regtext::kUpgradeTitle);
+    host_.User_DisconnStart();
+    return true;
+}
+
 bool RegCommands::mouseUp(int index, bool leftButton, bool inside)
 {
     if (!leftButton || host_.connectionShown() || !inside)
@@ -96,11 +114,8 @@ void RegCommands::run(int index)
         host_.User_RegDataAdd(index);
         return;
     case 2:
-        if (host_.dataCardRows() == 0) {
-            errorBox(QStringLiteral("사용자카드 오류"),
-                     QStringLiteral("PC 사용자 현황내 등록된 자료가 없습니다. 사용자카드를 선택후 작업을 하십시오."));
+        if (noDataRows())
             return;
-        }
         host_.setWriteSlot(0);
         errorBox(QStringLiteral("사용자등록 작업"), QStringLiteral("단말기내 사용자카드를 모두 삭제후 다시 등록합니다."));
         if (!ask(QStringLiteral("사용자등록 작업"), QStringLiteral("작업을 수행하시겠습니까?")))
@@ -109,20 +124,14 @@ void RegCommands::run(int index)
         host_.startJob(QStringLiteral("사용자카드등록"), frameEndTicks());
         return;
     case 3: {
-        if (host_.dataCardRows() == 0) {
-            errorBox(QStringLiteral("사용자카드 오류"),
-                     QStringLiteral("PC 사용자 현황내 등록된 자료가 없습니다. 사용자카드를 선택후 작업을 하십시오."));
+        if (noDataRows())
             return;
-        }
         if (!ask(titleOf(host_.dataCardCurrent()),
                  QStringLiteral("선택된 PC 사용자 현황의 사용자카드정보를 단말기로 등록합니다.")))
             return;
         log(QStringLiteral("개별등록||카드 등록작업"));
-        if (regcmd::versionRefused(version)) {
-            core::showInfo(regtext::kUpgrade, regtext::kUpgradeTitle);
-            host_.User_DisconnStart();
+        if (versionRefused(version))
             return;
-        }
         const QString kind = host_.termKind();
         if (kind == QLatin1String("3") || kind == QLatin1String("4"))
             host_.oneSendKX1();
@@ -174,11 +183,8 @@ void RegCommands::run(int index)
                  QStringLiteral("선택된 단말기 사용자 현황의 사용자카드정보를 단말기에서 삭제합니다."), true))
             return;
         log(QStringLiteral("개별삭제||카드 단말기 삭제작업"));
-        if (regcmd::versionRefused(version)) {
-            core::showInfo(regtext::kUpgrade, regtext::kUpgradeTitle);
-            host_.User_DisconnStart();
+        if (versionRefused(version))
             return;
-        }
         host_.startJob(QStringLiteral("개별삭제"), frameEndTicks());
         return;
     }

@@ -88,7 +88,11 @@ public:
 private:
     int frameEndTicks() const;
     void log(const QString& text) const;
+    // The terminal list, the PC list is empty: the box is shown and true returned.
     bool noTermRows() const;
+    bool noDataRows() const;
+    // A one-user command refused on this version: the box shown, the job ended, true returned.
+    bool versionRefused(const QString& version) const;
     RegCommandHost& host_;
 };
 

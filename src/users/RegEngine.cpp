@@ -523,9 +523,16 @@ void RegEngine::progressStep()
     }
 }
 
+void RegEngine::progressReset(int maximum)
+{
+    display.pgbSigMax = maximum;
+    display.pgbSigValue = 0;
+    display.C1Per = QStringLiteral("0 %");
+}
+
 bool RegEngine::readStartQueued(bool more) const
 {
-    static const QString start = QString::fromLatin1(q(proto::ascii::userReadStart()).toHex().toUpper());
+    static const QString start = links::hexDump(q(proto::ascii::userReadStart()));
     return mSendIndex >= 0 && mSendIndex < mSendList.size() && mSendList.at(mSendIndex) == start
         && (!more || mSendIndex + 1 < mSendList.size());
 }

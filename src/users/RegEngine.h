@@ -160,6 +160,8 @@ public:
     bool readStartQueued(bool more = false) const;
     // The progress bar one step on (not past its maximum), with its per cent.
     void progressStep();
+    // The progress bar back to 0 of `maximum`, with "0 %".
+    void progressReset(int maximum);
     // The tab's connection bar shows and grows (tab 1: with the tab lock), from mConnSteps.
     void progressStart();
 

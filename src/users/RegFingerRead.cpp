@@ -1,6 +1,7 @@
 #include "users/RegFingerRead.h"
 
 #include "link/ProtoBridge.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/RegRequests.h"
 #include "users/RegEngine.h"
 
@@ -8,7 +9,7 @@ namespace users {
 
 namespace {
 
-QByteArray bytes(const proto::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+using links::toQt;
 
 } // namespace
 
@@ -66,9 +67,7 @@ void FingerRead::startSelected(bool byteFamily)
     single_ = false;
     engine_.mFNGReadSingle = false;
     engine_.mFNGReadByFinger = false;
-    engine_.display.pgbSigMax = int(rows.size());
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(int(rows.size()));
     engine_.mFNGReadCards.clear();
     for (int r : rows)
         engine_.mFNGReadCards << QString::number(r);
@@ -86,9 +85,7 @@ void FingerRead::User_FNGRead2()
     asks_ = 0;
     engine_.mFNGReadSingle = false;
     engine_.mFNGReadByFinger = false;
-    engine_.display.pgbSigMax = rows;
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(rows);
     engine_.mFNGReadIndex = rows - 1;
     engine_.mFNGReadScope = QStringLiteral("ALL");
     if (rows > 0)
@@ -181,11 +178,11 @@ void FingerRead::User_FNGReadRequest()
         req.device = proto::Byte(engine_.mDeviceNo);
         req.card = c;
         req.finger = proto::Byte(engine_.mCardFNGIndex);
-        engine_.sendFrame(bytes(req.build()), QStringLiteral("FNG Read Click"));
+        engine_.sendFrame(toQt(req.build()), QStringLiteral("FNG Read Click"));
     } else {
         engine_.User_BuffInitReg();
         engine_.mFNGTemplates = QStringList(11, QString());
-        engine_.sendFrame(bytes(proto::ascii::cardRequest("FNG_RD", c)), QStringLiteral("FNG Read Click"));
+        engine_.sendFrame(toQt(proto::ascii::cardRequest(proto::ascii::kFingerRead, c)), QStringLiteral("FNG Read Click"));
     }
     watch();
 }
@@ -197,7 +194,7 @@ void FingerRead::User_CommFNGUIDCount()
     req.command = proto::cmd::kFingerCount;
     req.card = proto::cardInTextOrder(card().toStdString());
     engine_.mFNGTemplates = QStringList(11, QString());
-    engine_.sendFrame(bytes(req.build()), QStringLiteral("FNG UID Count Click"));
+    engine_.sendFrame(toQt(req.build()), QStringLiteral("FNG UID Count Click"));
     watch();
 }
 

@@ -24,9 +24,6 @@ namespace {
 
 const QString& kWindow = kRegisterWindowName;
 
-bool wex() { return core::G().gEditionName == QLatin1String("WEX"); }
-bool reserved(int slot) { return wex() && (slot == 31 || slot == 32); }
-
 using regdb::run;
 
 QList<int> slotsInUse(const QString& termCode)
@@ -91,7 +88,7 @@ std::optional<Row> row(const QString& termCode, const QString& card)
 
 QString stateLabel(int state, int slot)
 {
-    if (reserved(slot))
+    if (reservedSlot(slot))
         return QString();
     switch (state) {
     case NotHeld: return QStringLiteral("단말기 미등록");
@@ -126,6 +123,10 @@ QStringList gridRow(const Row& r)
     return {QString::number(r.slot), r.card, name, label, rowColour(label, name)};
 }
 
+bool wexEdition() { return core::G().gEditionName == QLatin1String("WEX"); }
+
+bool reservedSlot(int slot, bool wex) { return wex && (slot == 31 || slot == 32); }
+
 QString listCard(const QString& card)
 {
     static const QRegularExpression eight(QStringLiteral("^[0-9A-Fa-f]{8}$"));
@@ -137,12 +138,12 @@ int User_RegSlotFree(const QString& termCode)
 {
     int n = 1;
     const auto skipReserved = [&n] {
-        while (reserved(n))
+        while (reservedSlot(n))
             ++n;
     };
     skipReserved();
     for (int slot : slotsInUse(termCode)) {
-        if (reserved(slot))
+        if (reservedSlot(slot))
             continue;
         if (n < slot)
             return n;

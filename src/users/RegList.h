@@ -46,6 +46,10 @@ QString rowColour(const QString& label, const QString& nameCell);
 // The cells of VSFGDataCard for a row: 등록순번, 카드번호, name cell, label, colour.
 QStringList gridRow(const Row& r);
 
+// The edition "WEX", whose list sender keeps slots 31 and 32 for its reserved records.
+bool wexEdition();
+bool reservedSlot(int slot, bool wex = wexEdition());
+
 // A card as the list keeps it: eight hexadecimal digits, upper-cased; "" for any other text.
 QString listCard(const QString& card);
 

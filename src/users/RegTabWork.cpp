@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "ui/ListGrid.h"
 #include "users/RegEngine.h"
+#include "users/RegList.h"
 #include "users/RegSteps.h"
 #include "users/RegTransfer.h"
 #include "users/RegisterParts.h"
@@ -34,7 +35,7 @@ void BulkSend::User_CommUserWriteKX1()
 {
     const QString code = engine_.regTermCode();
     const QStringList pages =
-        bulk::userPagesKX1(code, engine_.mDeviceNo, core::G().gEditionName == QLatin1String("WEX"));
+        bulk::userPagesKX1(code, engine_.mDeviceNo, reglist::wexEdition());
     if (pages.isEmpty()) {
         // No row to send: the job goes on as after its last page.
         engine_.mJobName.clear();
@@ -94,9 +95,7 @@ bool RegTabWork::connectionShown() const { return !window_.connectingBar()->isHi
 
 void RegTabWork::resetProgress()
 {
-    engine_.display.pgbSigMax = 10;
-    engine_.display.pgbSigValue = 0;
-    engine_.display.C1Per = QStringLiteral("0 %");
+    engine_.progressReset(10);
     emit engine_.changed();
 }
 

@@ -38,7 +38,7 @@ constexpr int kSends = 3; // an entry goes out at most this often
 QByteArray q(const proto::Bytes& b) { return links::toQt(b); }
 std::string s(const QString& t) { return t.toStdString(); }
 
-QString hexAt(const QByteArray& frame, int at, int n) { return QString::fromLatin1(frame.mid(at, n).toHex().toUpper()); }
+QString hexAt(const QByteArray& frame, int at, int n) { return links::hexDump(frame.mid(at, n)); }
 
 // The user's name as a record carries it: the first ten characters, in the code page.
 proto::Bytes recordName(const QString& card)
@@ -58,16 +58,24 @@ QString recordUserName(const QByteArray& record)
 {
     const proto::UserRecord r = proto::UserRecordBlock::read(links::view(record));
     const proto::Bytes name = proto::UserRecordBlock::nameOf(r);
-    return core::fromAnsi(QByteArray(reinterpret_cast<const char*>(name.data()), qsizetype(name.size())));
+    return core::fromAnsi(links::toQt(name));
 }
 
 QString slotText(int slot) { return core::FormatThousands(slot); }
+
+// The end of an ASCII one-user work: the counts, the read-back and the link's close.
+QStringList asciiClosing(proto::Byte device)
+{
+    return {RegTransfer::entryText(q(proto::ascii::userCountRequest())),
+            RegTransfer::entryText(q(proto::ascii::fingerCountRequest())),
+            RegTransfer::entryText(q(proto::ascii::userReadStart())), RegTransfer::entryText(q(proto::ascii::netOff(device)))};
+}
 
 } // namespace
 
 RegTransfer::RegTransfer(RegEngine& engine, RegTab& tab) : e_(engine), tab_(tab) {}
 
-QString RegTransfer::entryText(const QByteArray& frame) { return QString::fromLatin1(frame.toHex().toUpper()); }
+QString RegTransfer::entryText(const QByteArray& frame) { return links::hexDump(frame); }
 
 // --- One-frame requests ----------------------------------------------------------------------
 
@@ -115,9 +123,7 @@ void RegTransfer::startQueue(const QStringList& entries, int progressMax)
     e_.mOneCard.clear();
     e_.mFNGToSend = 0;
     e_.mFNGSent = 0;
-    e_.display.pgbSigMax = progressMax;
-    e_.display.pgbSigValue = 0;
-    e_.display.C1Per = QStringLiteral("0 %");
+    e_.progressReset(progressMax);
     e_.tmrSndDataChk.stop();
     e_.tmrSndData.start();
 }
@@ -311,8 +317,7 @@ void RegTransfer::User_CommFNGWrite()
             entries << entryText(q(proto::ascii::FingerWriteRequest{proto::cardInTextOrder(s(r.card)),
                                                                    proto::bytesFromHexText(s(t), long480 ? 480 : 384)}
                                        .build()));
-    entries << entryText(q(proto::ascii::userCountRequest())) << entryText(q(proto::ascii::fingerCountRequest()))
-            << entryText(q(proto::ascii::userReadStart())) << entryText(q(proto::ascii::netOff(proto::Byte(e_.mDeviceNo))));
+    entries << asciiClosing(proto::Byte(e_.mDeviceNo));
     startQueue(entries, int(entries.size()) - 1);
 }
 
@@ -364,8 +369,7 @@ void RegTransfer::User_CommUserDelete()
                                    .build()));
     for (const RegTab::Selected& r : rows)
         entries << entryText(q(proto::ascii::cardRequest(proto::ascii::kFingerDelete, proto::cardInTextOrder(s(r.card)))));
-    entries << entryText(q(proto::ascii::userCountRequest())) << entryText(q(proto::ascii::fingerCountRequest()))
-            << entryText(q(proto::ascii::userReadStart())) << entryText(q(proto::ascii::netOff(proto::Byte(e_.mDeviceNo))));
+    entries << asciiClosing(proto::Byte(e_.mDeviceNo));
     startQueue(entries, int(entries.size()) - 1);
 }
 
@@ -392,9 +396,7 @@ void RegTransfer::User_ONEUserDeleteKX1()
 void RegTransfer::prepareRead()
 {
     e_.startUserReadStream();
-    e_.display.pgbSigMax = e_.mTermUserCount / 12 + 1;
-    e_.display.pgbSigValue = 0;
-    e_.display.C1Per = QStringLiteral("0 %");
+    e_.progressReset(e_.mTermUserCount / 12 + 1);
     e_.mReadFile = QStringLiteral("U") + core::now().toString(QStringLiteral("MMddHHmm")) + QStringLiteral(".TXT");
     // Created empty, readable by its owner only: it holds the terminal's cards and names.
     QFile f(QDir(core::programFolder()).filePath(e_.mReadFile));
@@ -486,7 +488,6 @@ void RegTransfer::User_UserDataProcKX1(const QString& recordsHex, const QString&
     int slot = int(proto::le32At(links::view(e_.mRcvBuf), 3)) + 1;
     const QByteArray records = QByteArray::fromHex(recordsHex.toLatin1());
     const int count = mode == QLatin1String("1") ? 1 : int(proto::UserPageReply::kPageRecords);
-    const bool wex = core::G().gEditionName == QLatin1String("WEX");
     QString decoded;
     for (int k = 0; k < count; ++k, ++slot) {
         const QByteArray record = records.mid(22 * k, 22);
@@ -495,7 +496,7 @@ void RegTransfer::User_UserDataProcKX1(const QString& recordsHex, const QString&
             const QString name = recordUserName(record);
             decoded = card + '/' + name;
             const bool matched = lookUp(code, card, slot);
-            const bool reservedSlot = count > 1 && wex && (slot == 31 || slot == 32);
+            const bool reservedSlot = count > 1 && reglist::reservedSlot(slot);
             tab_.addTermRow(QString::number(slot), card, name.trimmed(), !matched && !reservedSlot);
         }
         e_.display.ctTextMsg = QLatin1Char(' ') + slotText(slot) + QLatin1Char(' ') + decoded;

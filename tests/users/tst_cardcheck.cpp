@@ -198,7 +198,7 @@ private slots:
             CardCheck cc(kOwner);
             QVERIFY(!cc.chkCardRead_Click(true));
             QCOMPARE(c.prompt.lastTitle(), QString("단말기정보확인"));
-            QCOMPARE(c.prompt.lastText(), users::kNoTermText);
+            QCOMPARE(c.prompt.lastText(), links::kNoTerminalText);
             QVERIFY(!cc.running());
         }
         {

@@ -56,7 +56,7 @@ Bytes blankRequest(Byte device, Byte command, std::size_t size)
 
 bool isRequest(ByteView frame, Byte command, std::size_t size)
 {
-    return frame.size() == size && frame[0] == ByteCommandFrame::kRequest && frame[2] == command;
+    return frame.size() == size && ByteCommandFrame::is(frame, ByteCommandFrame::kRequest, command);
 }
 
 bool named(ByteView frame, std::string_view name, std::size_t size)
