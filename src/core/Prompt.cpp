@@ -90,6 +90,11 @@ bool askYesNo(const QString& text, const QString& title)
         == PromptAnswer::Yes;
 }
 
+bool askYesNoCritical(const QString& text, const QString& title)
+{
+    return prompt().ask({PromptIcon::Critical, PromptButtons::YesNo, text, title, PromptAnswer::No}) == PromptAnswer::Yes;
+}
+
 QString askText(const QString& text, const QString& title, const QString& defaultText)
 {
     return prompt().askText({text, title, defaultText});

@@ -51,6 +51,8 @@ void showWarning(const QString& text, const QString& title);
 void showCritical(const QString& text, const QString& title);
 // Question icon, Yes and No, No the default; true for Yes.
 bool askYesNo(const QString& text, const QString& title);
+// The same with the error icon, for a question whose Yes destroys something.
+bool askYesNoCritical(const QString& text, const QString& title);
 // An input box with OK and Cancel; the text typed, or "" on Cancel.
 QString askText(const QString& text, const QString& title, const QString& defaultText = QString());
 

@@ -390,9 +390,7 @@ void EventJob::cmdErase()
         core::showCritical(kNotConnectedText, kNotConnectedTitle);
         return;
     }
-    const core::PromptAnswer a = core::prompt().ask(
-        {core::PromptIcon::Critical, core::PromptButtons::YesNo, kEraseQuestion, kEraseTitle, core::PromptAnswer::No});
-    if (a != core::PromptAnswer::Yes)
+    if (!core::askYesNoCritical(kEraseQuestion, kEraseTitle))
         return;
     core::WriteCommLog(kAction, jobCode(), QStringLiteral("삭제"));
     User_CommEvtFormat();

@@ -21,9 +21,7 @@ void logFailure(const QString& text)
 
 bool askDeleteAll()
 {
-    return core::prompt().ask({core::PromptIcon::Critical, core::PromptButtons::YesNo, kDeleteAllQuestion, kDeleteAllTitle,
-                               core::PromptAnswer::No})
-        == core::PromptAnswer::Yes;
+    return core::askYesNoCritical(kDeleteAllQuestion, kDeleteAllTitle);
 }
 
 bool deleteAllUserRows()

@@ -47,13 +47,7 @@ void errorBox(const QString& title, const QString& text) { core::showCritical(te
 // A question: question icon (warning: error icon), Yes and No, No preselected.
 bool ask(const QString& title, const QString& text, bool warning = false)
 {
-    core::PromptRequest r;
-    r.icon = warning ? core::PromptIcon::Critical : core::PromptIcon::Question;
-    r.buttons = core::PromptButtons::YesNo;
-    r.defaultAnswer = core::PromptAnswer::No;
-    r.title = title;
-    r.text = text;
-    return core::prompt().ask(r) == core::PromptAnswer::Yes;
+    return warning ? core::askYesNoCritical(text, title) : core::askYesNo(text, title);
 }
 
 QString titleOf(const TermUser& u) { return u.card + QStringLiteral(" [") + u.name + QLatin1Char(']'); }

@@ -53,11 +53,6 @@ bool addOne(const QString& termCode, const QString& card)
                {termCode, c, User_RegSlotFree(termCode)}, QStringLiteral("User_RegDataAdd"));
 }
 
-core::PromptAnswer askError(const QString& text, const QString& title)
-{
-    return core::prompt().ask({core::PromptIcon::Critical, core::PromptButtons::YesNo, text, title, core::PromptAnswer::No});
-}
-
 } // namespace
 
 QList<Row> rows(const QString& termCode)
@@ -211,11 +206,10 @@ bool User_RegDataAdd(const QString& termCode, int mode, const QList<SeekUser>& a
     }
     bool deleteFirst = false;
     if (listedRows > 0)
-        deleteFirst = askError(QStringLiteral("현재 ") + core::FormatThousands(listedRows)
-                                   + QStringLiteral("건의 자료가 PC 사용자 현황에 등록되어 사용중 입니다.\r\n\r\n"
-                                                    "     사용중인 모든 자료를 삭제하시겠습니까?"),
-                               QStringLiteral("자료확인"))
-                    == core::PromptAnswer::Yes;
+        deleteFirst = core::askYesNoCritical(QStringLiteral("현재 ") + core::FormatThousands(listedRows)
+                                                 + QStringLiteral("건의 자료가 PC 사용자 현황에 등록되어 사용중 입니다.\r\n\r\n"
+                                                                  "     사용중인 모든 자료를 삭제하시겠습니까?"),
+                                             QStringLiteral("자료확인"));
     if (!core::askYesNo(QStringLiteral("전체 사용자 현황의 모든 자료를 PC 사용자 현황으로 등록하시겠습니까?"),
                         QStringLiteral("전체등록")))
         return false;

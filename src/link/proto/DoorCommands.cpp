@@ -2,6 +2,7 @@
 
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
+#include "link/proto/OnlineFrames.h"
 
 #include <algorithm>
 #include <string_view>
@@ -16,7 +17,6 @@ constexpr std::string_view kRmtOk = "RMTOK";
 constexpr std::size_t kDeviceAt = 6;
 constexpr std::size_t kSubCommandAt = 7;
 constexpr std::size_t kRmtZeroBytes = 16;
-constexpr std::size_t kOnlineShortSize = 12;
 
 bool textAt(ByteView bytes, std::size_t at, std::string_view text)
 {
@@ -84,8 +84,8 @@ std::optional<std::size_t> onlineRequestLength(ByteView received)
         return std::nullopt;
     if (textAt(received, kSubCommandAt, kRmt))
         return kRmtRequestSize;
-    if (textAt(received, kSubCommandAt, "RDT") || textAt(received, kSubCommandAt, "ACK"))
-        return kOnlineShortSize;
+    if (textAt(received, kSubCommandAt, online::kPoll) || textAt(received, kSubCommandAt, online::kAck))
+        return online::kShortSize;
     return std::nullopt;
 }
 
