@@ -77,6 +77,40 @@ QStringList texts(const fixtures::ScriptedPrompt& p)
     return out;
 }
 
+// The configuration and clock reads a terminal got: the requests of the tab's jobs, the main
+// window's polls aside.
+int reads(const ClientTerminal& t)
+{
+    int n = 0;
+    for (const QByteArray& f : t.received())
+        n += f.size() == 5 && (quint8(f.at(2)) == 0x61 || quint8(f.at(2)) == 0x63);
+    return n;
+}
+
+// KX1 terminals 00001, 00002, … (device numbers 1, 2, …) on the main window's persistent links,
+// each with its settings row, and the window with its configuration tab entered on the first,
+// whose read is over.
+struct LinkedTab {
+    explicit LinkedTab(std::initializer_list<ClientTerminal*> terms)
+    {
+        int i = 0;
+        for (ClientTerminal* t : terms) {
+            const QString code = QStringLiteral("0000%1").arg(++i);
+            c.addTerminal(code, 3, 1, "127.0.0.1", t->port(), i);
+            c.fillRow(code);
+        }
+        c.set->FindTermKX1_Socket();
+        QTRY_COMPARE(core::G().gLinkVersion.size(), i);
+        QTRY_VERIFY(!core::G().gLinkVersion.contains(QString()));
+        win = std::make_unique<Window>();
+        win->configTab();
+        QTRY_COMPARE(reads(**terms.begin()), 2);
+        QTRY_VERIFY(!win->engine().jobOpen());
+    }
+    ConfigCase c;
+    std::unique_ptr<Window> win;
+};
+
 bool allGrey(const ConfigPanel& panel)
 {
     for (int n : {36, 37, 11, 12, 31, 13, 14, 15, 17, 18, 78, 39, 19, 21, 25, 30, 40, 73, 74, 20})
@@ -331,6 +365,29 @@ private slots:
         QTRY_VERIFY(!win.engine().jobOpen());
         QCOMPARE(t.received().size(), 3);
         QCOMPARE(c.logLines("Comm Config Write Fail [0]").size(), 1);
+    }
+
+    // A broken answer to the tab's read asks the tab's own terminal again, the second; the first
+    // (the registration tab's terminal) is not asked.
+    void byteFamilyBrokenReadIsAskedOfItsTerminalAgain()
+    {
+        ClientTerminal t1(1), t2(2);
+        LinkedTab tab({&t1, &t2});
+        if (QTest::currentTestFailed())
+            return;
+        const Window& win = *tab.win;
+        termsim::Faults bad;
+        bad.corruptCrc = true;
+        t2.sim.terminal().scriptFaults(bad);
+        win.w->termCombo(1)->setCurrentIndex(1);
+        QTRY_COMPARE(reads(t2), 3); // the read, the read again, the clock
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(tab.c.logLines("CRC Fail").size(), 1);
+        QCOMPARE(win.config().termCfgCode(), QString("00002"));
+        QVERIFY(win.config().tmrTermTimer.isActive());
+        QCOMPARE(reads(t1), 2);
+        QCOMPARE(win.w->termCode(1), QString("00002"));
+        QCOMPARE(win.w->termCode(0), QString("00001"));
     }
 
     // "불러오기" makes the read-back values the stored row, block parts included.
