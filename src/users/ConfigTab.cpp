@@ -93,6 +93,7 @@ void ConfigTab::User_CfgView()
 
 void ConfigTab::User_CommCfgRead()
 {
+    awaitedWrite_.clear();
     if (engine_.byteFamily()) {
         if (!deviceOk())
             return;
@@ -106,6 +107,7 @@ void ConfigTab::User_CommCfgRead()
 
 void ConfigTab::User_SendCfgDataKX1()
 {
+    awaitedWrite_.clear();
     const QString code = termCode();
     if (!deviceOk())
         return;
@@ -117,11 +119,13 @@ void ConfigTab::User_SendCfgDataKX1()
     if (!row)
         return;
     const proto::ByteConfigBlock block = proto::ByteConfigBlock::build(cfg::byteSettingsRow(*row), *termCfgBytes_);
-    engine_.sendFrame(links::toQt(block.writeFrame(proto::Byte(engine_.mDeviceNo))), QStringLiteral("Comm CfgWrite Click"));
+    if (engine_.sendFrame(links::toQt(block.writeFrame(proto::Byte(engine_.mDeviceNo))), QStringLiteral("Comm CfgWrite Click")))
+        awaitedWrite_ = regtext::kCfgWriteFailed;
 }
 
 void ConfigTab::User_CommCfgWrite()
 {
+    awaitedWrite_.clear();
     const links::TermCfgRowRead r = links::ReadTermCfgRow(termCode());
     if (r.result == links::TermCfgRowRead::Result::Failed)
         core::WriteErrLog(kWindow, QStringLiteral("User_CommCfgWrite"), r.errorNumber, r.error);
@@ -133,6 +137,7 @@ void ConfigTab::User_CommCfgWrite()
 
 void ConfigTab::User_CommTimeRead()
 {
+    awaitedWrite_.clear();
     if (engine_.byteFamily()) {
         if (!deviceOk())
             return;
@@ -146,11 +151,13 @@ void ConfigTab::User_CommTimeRead()
 
 void ConfigTab::User_CommTimeWrite()
 {
+    awaitedWrite_.clear();
     if (engine_.byteFamily()) {
         if (!deviceOk())
             return;
         const proto::ClockSetFrame set{proto::Byte(engine_.mDeviceNo), pcClock()};
-        engine_.sendFrame(links::toQt(set.build()), QStringLiteral("Comm TimeSet Click"));
+        if (engine_.sendFrame(links::toQt(set.build()), QStringLiteral("Comm TimeSet Click")))
+            awaitedWrite_ = regtext::kClockWriteFailed;
         return;
     }
     engine_.User_BuffInitReg();
@@ -158,6 +165,17 @@ void ConfigTab::User_CommTimeWrite()
 }
 
 // --- Replies ---------------------------------------------------------------------------------
+
+bool ConfigTab::writeAnswerBroken()
+{
+    if (awaitedWrite_.isEmpty())
+        return false;
+    // Whether the terminal took the block or the clock is not known: the write is reported
+    // failed on its own terminal, and no read takes its place.
+    engine_.display.ctTextMsg = awaitedWrite_;
+    engine_.endJob();
+    return true;
+}
 
 void ConfigTab::User_SigCfgData()
 {

@@ -71,6 +71,12 @@ public:
     void User_CommTimeWrite();
 
     // --- Replies -----------------------------------------------------------------------------
+    // A frame of the job failed the main window's check. When it answers a write of this tab
+    // (a block or the clock sent and not yet answered), the write has failed: it is shown as a
+    // refusal is and the job ends on its terminal. False otherwise.
+    bool writeAnswerBroken();
+    // The job ended, by any cause: no write waits for its answer any more.
+    void jobEnded() { awaitedWrite_.clear(); }
     void User_SigCfgData();
     void User_SigCfgDataKX1();
     void User_CfgCompare();
@@ -115,6 +121,8 @@ private:
     std::optional<std::array<proto::Byte, proto::ByteConfigBlock::kSize>> termCfgBytes_;
     QString termCfgCode_;
     QString readCode_; // the terminal whose configuration the read-back side shows
+    // The failure text of the byte-family write whose answer the job waits for ("" when none).
+    QString awaitedWrite_;
 };
 
 } // namespace users

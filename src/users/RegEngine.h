@@ -258,6 +258,9 @@ inline const QString kCommErrorTitle = QStringLiteral("오류발생");
 inline const QString kOverflow = QStringLiteral(" 최대 수신 버퍼수를 초과하여 작업이 중단됩니다.");
 inline const QString kNoSignal = QStringLiteral(" 신호가 존재하지 않습니다.");
 inline const QString kCrcError = QStringLiteral(" CRC Error");
+// A configuration or clock write that the terminal refused, or answered with a broken frame.
+inline const QString kCfgWriteFailed = QStringLiteral(" 단말기 환경자료 설정실패");
+inline const QString kClockWriteFailed = QStringLiteral(" 단말기 시간설정 실패");
 inline const QString kWatchdog = QStringLiteral("통신중 오류가 발생하였습니다. 다시 작업을 수행하십시오.");
 inline const QString kWatchdogTitle = QStringLiteral("통신실패");
 inline const QString kDeviceMismatch = QStringLiteral(" 기기번호를 정확히 설정하시기 바랍니다. 기기번호 = ");

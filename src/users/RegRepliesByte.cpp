@@ -53,7 +53,7 @@ void RegEngine::User_DataProcKX1()
             steps_.User_CommCfgRead();
         } else {
             log(QStringLiteral("Comm Config Write Fail [") + h(mRcvBuf, 3) + ']');
-            display.ctTextMsg = QStringLiteral(" 단말기 환경자료 설정실패");
+            display.ctTextMsg = regtext::kCfgWriteFailed;
             endJob();
         }
         break;
@@ -73,7 +73,7 @@ void RegEngine::User_DataProcKX1()
             steps_.User_CommTimeRead();
         } else {
             log(QStringLiteral("Comm Time Write Fail [") + h(mRcvBuf, 3) + ']');
-            display.ctTextMsg = QStringLiteral(" 단말기 시간설정 실패");
+            display.ctTextMsg = regtext::kClockWriteFailed;
             endJob();
         }
         break;

@@ -38,7 +38,12 @@ void EngineJobs::User_CommOpen(const JobStart& job)
 
 int EngineJobs::currentTab() const { return window_.tabs()->currentIndex(); }
 void EngineJobs::startTabLock() { window_.startTabLock(); }
-void EngineJobs::C1Tab_ReCall() { window_.C1Tab_ReCall(); }
+void EngineJobs::C1Tab_ReCall()
+{
+    // A broken answer to a write is that write's failure; only a read is asked again.
+    if (!config_.writeAnswerBroken())
+        window_.C1Tab_ReCall();
+}
 QString EngineJobs::cboTermCode(int index) const { return window_.termCode(index); }
 void EngineJobs::User_FNGUserList() { window_.User_FNGUserList(); }
 int EngineJobs::dataCardRows() const { return window_.registeredGrid()->rowCount(); }

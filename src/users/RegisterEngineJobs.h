@@ -102,6 +102,7 @@ public:
     {
         tab_.jobEnded();
         transfer_.jobEnded();
+        config_.jobEnded();
     }
     void User_CommFNGWriteKX1() override { transfer_.User_CommFNGWriteKX1(); }
 

@@ -559,7 +559,13 @@ void UserRegisterWindow::tabChanged(int index)
     tabSwitch();
 }
 
-void UserRegisterWindow::C1Tab_ReCall() { tabSwitch(); }
+void UserRegisterWindow::C1Tab_ReCall()
+{
+    // The tab asks its own terminal again: only the operator chooses another one, so the
+    // registration tab's terminal is not copied over the configuration tab's.
+    syncTermCombos_ = false;
+    tabSwitch();
+}
 
 void UserRegisterWindow::endJobs()
 {

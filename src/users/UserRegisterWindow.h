@@ -54,7 +54,8 @@ public:
 
     // --- The frame --------------------------------------------------------------------------
     QTabWidget* tabs() const { return tabs_; }
-    // Runs the tab switch again for the current tab (after a bad frame on the configuration read).
+    // Runs the tab switch again for the current tab, on the terminal it shows (after a bad frame
+    // on the configuration read).
     void C1Tab_ReCall();
     // cboTerm 0 (tab 1) and 1 (tab 2), and the terminal code each shows.
     QComboBox* termCombo(int index) const { return cboTerm_[index]; }

@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 
 #include "core/Clock.h"
+#include "core/Text.h"
 #include "link/LinkSet.h"
 #include "link/TermCfgRow.h"
 #include "link/proto/AsciiConfigBlock.h"
@@ -76,6 +77,40 @@ QStringList texts(const fixtures::ScriptedPrompt& p)
         out << r.title + QStringLiteral(": ") + r.text;
     return out;
 }
+
+// The configuration and clock reads a terminal got: the requests of the tab's jobs, the main
+// window's polls aside.
+int reads(const ClientTerminal& t)
+{
+    int n = 0;
+    for (const QByteArray& f : t.received())
+        n += f.size() == 5 && (quint8(f.at(2)) == 0x61 || quint8(f.at(2)) == 0x63);
+    return n;
+}
+
+// KX1 terminals 00001, 00002, … (device numbers 1, 2, …) on the main window's persistent links,
+// each with its settings row, and the window with its configuration tab entered on the first,
+// whose read is over.
+struct LinkedTab {
+    explicit LinkedTab(std::initializer_list<ClientTerminal*> terms)
+    {
+        int i = 0;
+        for (ClientTerminal* t : terms) {
+            const QString code = QStringLiteral("0000%1").arg(++i);
+            c.addTerminal(code, 3, 1, "127.0.0.1", t->port(), i);
+            c.fillRow(code);
+        }
+        c.set->FindTermKX1_Socket();
+        QTRY_COMPARE(core::G().gLinkVersion.size(), i);
+        QTRY_VERIFY(!core::G().gLinkVersion.contains(QString()));
+        win = std::make_unique<Window>();
+        win->configTab();
+        QTRY_COMPARE(reads(**terms.begin()), 2);
+        QTRY_VERIFY(!win->engine().jobOpen());
+    }
+    ConfigCase c;
+    std::unique_ptr<Window> win;
+};
 
 bool allGrey(const ConfigPanel& panel)
 {
@@ -331,6 +366,102 @@ private slots:
         QTRY_VERIFY(!win.engine().jobOpen());
         QCOMPARE(t.received().size(), 3);
         QCOMPARE(c.logLines("Comm Config Write Fail [0]").size(), 1);
+    }
+
+    // Three KX1 terminals on the main window's persistent links, the tab on the second (the
+    // registration tab's terminal still the first). A send of the settings or of the clock that
+    // gets a broken answer, or none, is shown as failed; the tab stays on the second terminal and
+    // nothing more is asked of any terminal.
+    void byteFamilyFailedWriteStaysOnItsTerminal_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("message");
+        const QString settings(" 단말기 환경자료 설정실패");
+        const QString clock(" 단말기 시간설정 실패");
+        QTest::newRow("내보내기, an answer with a bad CRC") << 0 << false << hex("41 02 62") << settings;
+        QTest::newRow("내보내기, no answer") << 0 << true << hex("41 02 62") << QString();
+        QTest::newRow("시간설정, an answer with a bad CRC") << 3 << false << hex("41 02 64") << clock;
+        QTest::newRow("시간설정, no answer") << 3 << true << hex("41 02 64") << QString();
+    }
+    void byteFamilyFailedWriteStaysOnItsTerminal()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, silent);
+        QFETCH(QByteArray, head);
+        QFETCH(QString, message);
+        ClientTerminal t1(1), t2(2), t3(3);
+        LinkedTab tab({&t1, &t2, &t3});
+        if (QTest::currentTestFailed())
+            return;
+        ConfigCase& c = tab.c;
+        const Window& win = *tab.win;
+        win.w->termCombo(1)->setCurrentIndex(1);
+        QTRY_COMPARE(reads(t2), 2);
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(win.config().termCfgCode(), QString("00002"));
+        QCOMPARE(win.w->termCode(0), QString("00001"));
+
+        termsim::Faults fault;
+        fault.silent = silent;
+        fault.corruptCrc = !silent;
+        t2.sim.terminal().scriptFaults(fault);
+        c.prompt.clear();
+        c.prompt.answer(PromptAnswer::Yes);
+        win.press(index);
+        QTRY_COMPARE(t2.received().last().left(3), head);
+        if (silent) {
+            // Nothing comes: the connection watch ends the job with its box.
+            QVERIFY(win.engine().tmrConnCheck.isActive());
+            QCOMPARE(win.engine().tmrConnCheck.interval(), 5000);
+            QTest::qWait(300);
+            QVERIFY(win.engine().jobOpen());
+            win.engine().tmrConnCheck_Timer();
+            QCOMPARE(texts(c.prompt).last(),
+                     QString("연결실패: 통신 연결에 실패하였습니다. 단말기정보 및 통신선로를 점검하시기 바랍니다."));
+        } else {
+            QTRY_COMPARE(win.engine().display.ctTextMsg, message);
+            QCOMPARE(win.w->messageText()->text(), message);
+            QCOMPARE(c.logLines("CRC Fail").size(), 1);
+            QCOMPARE(c.prompt.asked.size(), 1); // the question alone
+        }
+        QVERIFY(!win.engine().jobOpen());
+        QVERIFY(!win.w->findChild<QWidget*>("picConnCfg")->isVisibleTo(win.w.get()));
+        // No terminal is asked anything more; the tab is still on the second.
+        QTest::qWait(300);
+        QCOMPARE(reads(t1), 2);
+        QCOMPARE(reads(t2), 2);
+        QCOMPARE(reads(t3), 0);
+        QVERIFY(c.logLines("Comm Config Write OK").isEmpty());
+        QVERIFY(c.logLines("Comm Time Write").isEmpty());
+        QCOMPARE(win.w->termCombo(1)->currentIndex(), 1);
+        QCOMPARE(win.w->termCode(1), QString("00002"));
+        QCOMPARE(core::GetField(win.w->lastJob().termInfo, 1).trimmed(), QString("00002"));
+        QCOMPARE(win.config().termCfgCode(), QString("00002"));
+    }
+
+    // A broken answer to the tab's read asks the tab's own terminal again, the second; the first
+    // (the registration tab's terminal) is not asked.
+    void byteFamilyBrokenReadIsAskedOfItsTerminalAgain()
+    {
+        ClientTerminal t1(1), t2(2);
+        LinkedTab tab({&t1, &t2});
+        if (QTest::currentTestFailed())
+            return;
+        const Window& win = *tab.win;
+        termsim::Faults bad;
+        bad.corruptCrc = true;
+        t2.sim.terminal().scriptFaults(bad);
+        win.w->termCombo(1)->setCurrentIndex(1);
+        QTRY_COMPARE(reads(t2), 3); // the read, the read again, the clock
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(tab.c.logLines("CRC Fail").size(), 1);
+        QCOMPARE(win.config().termCfgCode(), QString("00002"));
+        QVERIFY(win.config().tmrTermTimer.isActive());
+        QCOMPARE(reads(t1), 2);
+        QCOMPARE(win.w->termCode(1), QString("00002"));
+        QCOMPARE(win.w->termCode(0), QString("00001"));
     }
 
     // "불러오기" makes the read-back values the stored row, block parts included.
