@@ -39,10 +39,11 @@ bool HolidayNames::preload(const QString& first, const QString& last)
     QString error;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    // The first row of a day (and card) counts, as for the lookup of one day.
+    // The first row stored of a card's day counts, as for the lookup of one day; both databases
+    // give rows of equal days in any order, so the counter decides.
     if (!core::db::exec(q,
                         QStringLiteral("SELECT 카드번호, 휴일일자, 휴일내역 FROM 개인휴일코드 WHERE 휴일일자 BETWEEN ? AND ? "
-                                       "ORDER BY 휴일일자"),
+                                       "ORDER BY 휴일일자, ID"),
                         {first, last}, &error)) {
         core::WriteErrLog(owner_, QStringLiteral("GetPersonalHolidayName"), core::kUnnumberedError, error);
         return false;
@@ -59,6 +60,7 @@ bool HolidayNames::preload(const QString& first, const QString& last)
         core::WriteErrLog(owner_, QStringLiteral("GetCompanyHolidayName"), core::kUnnumberedError, error);
         return false;
     }
+    // The company's table is keyed by the day: no two rows of a day to choose between.
     while (q.next()) {
         const QString day = q.value(0).toString();
         if (!q.value(0).isNull() && !companyNames_.contains(day))
@@ -75,7 +77,7 @@ QString HolidayNames::GetPersonalHolidayName(const QString& card, const QString&
     if (covers(day))
         return personalNames_.value(personalKey(card, day));
     return firstName(personal_, "GetPersonalHolidayName",
-                     QStringLiteral("SELECT 휴일내역 FROM 개인휴일코드 WHERE 카드번호 = ? AND 휴일일자 = ? ORDER BY 휴일일자"),
+                     QStringLiteral("SELECT 휴일내역 FROM 개인휴일코드 WHERE 카드번호 = ? AND 휴일일자 = ? ORDER BY ID"),
                      {card, day});
 }
 

@@ -2,7 +2,8 @@
 // The name of a day off: a card's personal holiday (개인휴일코드) or everybody's company holiday
 // (전체휴일코드). A name is the holiday row's 휴일내역 without the blanks around it, so a row
 // with a blank name names nothing; no row, or a lookup that fails (written to the error log),
-// gives the empty text.
+// gives the empty text. Of two personal rows of one card's day (an older database may hold
+// them) the one stored first names the day, in the local file and on the server alike.
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>

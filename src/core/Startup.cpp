@@ -178,7 +178,8 @@ bool Startup::openLocal()
                      [&] { return up.UpgradeWorkTimeColumns(); }, [&] { return up.UpgradeUserRetireColumns(); },
                      [&] { return up.CreateCfgDataTable(); }, [&] { return up.CreateTermCheckTable(); },
                      [&] { return up.CreateRetireeTable(); }, [&] { return up.CreateReportTempTable(); },
-                     [&] { return up.UpgradeMealCountId(); }, [&] { return up.CreateIndexes(); }},
+                     [&] { return up.UpgradeMealCountId(); }, [&] { return up.UpgradePersonalHolidayId(); },
+                     [&] { return up.CreateIndexes(); }},
                     up);
 }
 
@@ -192,14 +193,15 @@ bool Startup::openServerBranch()
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
 
     // The monthly log tables of this month and the next three; the main database holds the full
-    // schema already, so its upgrade steps change nothing here (the event index excepted, which
-    // a database prepared by an older script may lack).
+    // schema already, so its upgrade steps change nothing here (the counter of the personal
+    // holidays and the indexes excepted, which a database prepared by an older script may lack).
     db::Upgrader comm(commConn(), g.gEditionName, true);
     db::Upgrader up(mainConn(), g.gEditionName, true);
     if (!runSteps({[&] { return comm.CreateMonthlyTables(now().date()); }}, comm))
         return false;
     if (!runSteps({[&] { return up.UpgradeTermInfoColumns(); }, [&] { return up.UpgradeEnvBackupPath(); },
-                   [&] { return up.UpgradeTermCfgColumns(); }, [&] { return up.CreateIndexes(); }},
+                   [&] { return up.UpgradeTermCfgColumns(); }, [&] { return up.UpgradePersonalHolidayId(); },
+                   [&] { return up.CreateIndexes(); }},
                   up))
         return false;
     return loadSettings();

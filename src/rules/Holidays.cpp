@@ -163,7 +163,7 @@ bool PersonalHolidays::list(bool filtered, const QString& cardField, const QStri
 {
     QStringList conditions;
     QVariantList values;
-    QString order = QStringLiteral("휴일일자, 카드번호");
+    QString order = QStringLiteral("휴일일자, 카드번호, ID");
     if (filtered) {
         const QString card = cardField.trimmed();
         const QString d = core::dateText(dateBox);
@@ -175,10 +175,10 @@ bool PersonalHolidays::list(bool filtered, const QString& cardField, const QStri
             conditions << QStringLiteral("휴일일자 LIKE ?") + kLikeEscape;
             values << likePrefix(d);
         }
-        order = QStringLiteral("휴일일자");
+        order = QStringLiteral("휴일일자, ID");
     }
     // The workbook reads card, date and name from the query's columns 1 to 3.
-    listQuery_ = {QStringLiteral("SELECT 0 AS 순번, 카드번호, 휴일일자, 휴일내역 FROM 개인휴일코드%1 ORDER BY %2")
+    listQuery_ = {QStringLiteral("SELECT ID, 카드번호, 휴일일자, 휴일내역 FROM 개인휴일코드%1 ORDER BY %2")
                       .arg(whereOf(conditions), order),
                   values};
     QList<QStringList> stored;

@@ -202,6 +202,13 @@ bool Session::connectBranch(int branchIndex)
         if (!ok)
             error = comm.error();
     }
+    if (ok) {
+        // A branch prepared by an older script gets the counter its personal holidays are read by.
+        core::db::Upgrader main(QSqlDatabase::database(kBranchMainTrial, false), g.gEditionName, true);
+        ok = main.UpgradePersonalHolidayId();
+        if (!ok)
+            error = main.error();
+    }
     dropConnection(kBranchMainTrial);
     dropConnection(kBranchCommTrial);
     ok = ok && core::openServerDatabase(core::kMainConnection, {g.gServerName, mainDb, g.gConnID, g.gConnPW}, &error);

@@ -3,10 +3,12 @@
 // totals, the sites and the saved corrections.
 #include "Compute.h"
 #include "GoldenWeek.h"
+#include "HolidayTie.h"
 #include "SeededPeriod.h"
 
 #include "attendance/DailyAttendance.h"
 #include "core/Database.h"
+#include "core/Startup.h"
 #include "core/State.h"
 #include "core/db/EventLog.h"
 #include "fixtures/AttendanceData.h"
@@ -527,6 +529,21 @@ private slots:
         const QString b = rowOf("0000000B", "2024-03-05");
         QCOMPARE(field(b, "사용자명"), QString("O'Neil"));
         QCOMPARE(field(b, "결근휴무"), QString("어린이'날"));
+    }
+
+    // An older database's personal holidays get their counter at start-up, numbered as they were
+    // stored, every row kept; of two holidays of a card's day the first stored names the day,
+    // through the period's preload and the lookup of one day alike.
+    void personalHolidayOfAnOlderDatabase()
+    {
+        TestHome home;
+        QVERIFY(fixtures::openLocalDatabase(home, core::db::Stage::Template));
+        QVERIFY(holidaytie::storeInOlderTable());
+        core::closeDatabases();
+        core::Startup start;
+        QCOMPARE(start.run(), core::Startup::Outcome::Ready);
+
+        QCOMPARE(holidaytie::readBack(), holidaytie::firstStoredNamesTheDay());
     }
 
     // The list keeps the newest 32,767 rows, numbered up to 32,767.

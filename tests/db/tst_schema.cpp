@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("직책코드") << "직책코드" << "직책코드,직책명";
         QTest::newRow("근무형식") << "근무형식" << "근무형식,비고";
         QTest::newRow("전체휴일코드") << "전체휴일코드" << "휴일일자,휴일내역";
+        QTest::newRow("개인휴일코드") << "개인휴일코드" << "ID,카드번호,휴일일자,휴일내역";
         QTest::newRow("OracleData not at this site") << "OracleData" << "";
         QTest::newRow("DoorSchedule not at this site") << "DoorSchedule" << "";
         QTest::newRow("InOutList on demand only") << "InOutList" << "";

@@ -426,6 +426,23 @@ private slots:
         QCOMPARE(first.pageSetup().leftHeader, QString("&\"굴림체\"&8\n부서명 : 총무부"));
     }
 
+    // A person named with 20 Hangul syllables gets the caption row and column repeated on every
+    // printed page of their sheet.
+    void perPersonSheetOfALongName()
+    {
+        MealDb db;
+        const QString name = "가나다라마바사아자차카타파하거너더러머버";
+        QVERIFY(department("001", "총무부"));
+        QVERIFY(staffMember("0000000A", name, "001"));
+        QVERIFY(MealDb::meal("2024-01-10", "12:00:00", "M", "0000000A", name, "중식", 3500));
+        QVERIFY(!MealReport::RunMealReport(kPerPerson, choices()).isEmpty());
+        Workbook book = shown(db);
+        const Sheet* s = book.sheet(name);
+        QVERIFY(s);
+        const PageSetup& p = s->pageSetup();
+        QCOMPARE(QList<int>({p.titleRow1, p.titleRow2, p.titleColumn1, p.titleColumn2}), QList<int>({1, 1, 1, 1}));
+    }
+
     // Names the spreadsheet refuses as sheet names each get a sheet of their own, and no row lands
     // on another person's sheet.
     void refusedSheetNames()

@@ -53,6 +53,21 @@ QString daysOf(const QString& column, const QStringList& values)
     return rows;
 }
 
+// The rows of a table of the sites' person workbooks; with everyKind also kinds 10 and 12 of
+// any other site.
+void personWorkbooks(bool everyKind)
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("kind");
+    if (everyKind) {
+        QTest::newRow("kind 10") << "" << int(reports::kPerPersonI);
+        QTest::newRow("kind 12") << "" << int(reports::kPerPersonII);
+    }
+    QTest::newRow("80004") << "80004" << int(reports::kPerPersonI);
+    QTest::newRow("00314") << "00314" << int(reports::kPerPersonI);
+    QTest::newRow("00260") << "00260" << int(reports::kDailyList);
+}
+
 bool hasMerge(const Sheet& s, const QString& range)
 {
     const CellRange want = parseRange(range);
@@ -68,6 +83,27 @@ class TstSitePerPerson : public QObject {
     Q_OBJECT
 
 private slots:
+    // --- Every person sheet -------------------------------------------------------------------
+
+    // A person named with 20 Hangul syllables (the most 사용자명 holds) gets the caption row and
+    // column repeated on every printed page of their sheet, in every workbook that sets them.
+    void longNamePrintTitles_data() { personWorkbooks(true); }
+    void longNamePrintTitles()
+    {
+        QFETCH(QString, site);
+        QFETCH(int, kind);
+        const QString name = "가나다라마바사아자차카타파하거너더러머버";
+        ReportHome h;
+        QVERIFY(h.data.rows("부서코드", "부서코드 부서명\n001 총무부"));
+        QVERIFY(h.data.users("카드번호 사용자명 부서코드\n0000ABCD " + name + " 001"));
+        QVERIFY(h.data.attendance("카드번호 사용자명 출근일자 출근시각 퇴근시각\n0000ABCD " + name + " 2024-03-04 08:55:00 18:00:00"));
+        Workbook book = run(h, site, kind);
+        const Sheet* sheet = book.sheet(name);
+        QVERIFY(sheet);
+        const PageSetup& p = sheet->pageSetup();
+        QCOMPARE(QList<int>({p.titleRow1, p.titleRow2, p.titleColumn1, p.titleColumn2}), QList<int>({1, 1, 1, 1}));
+    }
+
     // --- Site 80004 ---------------------------------------------------------------------------
 
     // The totals "h:m" under a person's days, minutes carried, seconds ignored, no padding:
@@ -467,14 +503,7 @@ private slots:
     }
 
     // An empty result: the default sheets untouched, no message.
-    void empty_data()
-    {
-        QTest::addColumn<QString>("site");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("80004") << "80004" << int(reports::kPerPersonI);
-        QTest::newRow("00314") << "00314" << int(reports::kPerPersonI);
-        QTest::newRow("00260") << "00260" << int(reports::kDailyList);
-    }
+    void empty_data() { personWorkbooks(false); }
     void empty()
     {
         QFETCH(QString, site);

@@ -31,6 +31,18 @@ std::array<bool, 7> dayMask(const QString& ticked)
     return days;
 }
 
+// Another operator (a second PC on the server) saves the card's day while this one's question
+// is open.
+class SavedMeanwhile : public ScriptedPrompt {
+public:
+    core::PromptAnswer ask(const core::PromptRequest& request) override
+    {
+        if (request.text == QStringLiteral("개인휴일 정보를 신규로 등록하시겠습니까?"))
+            fixtures::run("INSERT INTO 개인휴일코드 (카드번호, 휴일일자, 휴일내역) VALUES ('0000000A', '2024-07-30', '출장')");
+        return ScriptedPrompt::ask(request);
+    }
+};
+
 std::array<bool, 5> weekMask(const QString& ticked)
 {
     std::array<bool, 5> weeks{};
@@ -396,6 +408,24 @@ private slots:
         QCOMPARE(prompt.lastText(), QString("개인휴일 정보를 변경 하시겠습니까?"));
         QCOMPARE(prompt.lastTitle(), QString("0000000A/2024-07-29"));
         QCOMPARE(rowsOf("SELECT 휴일일자, 휴일내역 FROM 개인휴일코드"), QStringList{"2024-07-29|휴가"});
+    }
+
+    // (카드번호, 휴일일자) is one row: a pair stored by someone else after the lookup is not
+    // stored again; the save says it failed and inserts nothing.
+    void personalHolidayPairStaysOneRow()
+    {
+        SavedMeanwhile prompt;
+        rules::PersonalHolidays holidays;
+        prompt.answer(PromptAnswer::Yes);
+        QCOMPARE(holidays.save("0000000A", "2024-07-30", " ", "휴가").outcome, Outcome::Failed);
+        QCOMPARE(prompt.lastText(), QString("자료를 저장하는 중 오류가 발생되었습니다."));
+        QCOMPARE(rowsOf("SELECT 카드번호, 휴일일자, 휴일내역 FROM 개인휴일코드"), QStringList{"0000000A|2024-07-30|출장"});
+
+        // Saved again, the pair is found and its name changed.
+        prompt.answer(PromptAnswer::Yes);
+        QCOMPARE(holidays.save("0000000A", "2024-07-30", " ", "휴가").outcome, Outcome::Updated);
+        QCOMPARE(prompt.lastText(), QString("개인휴일 정보를 변경 하시겠습니까?"));
+        QCOMPARE(rowsOf("SELECT 카드번호, 휴일일자, 휴일내역 FROM 개인휴일코드"), QStringList{"0000000A|2024-07-30|휴가"});
     }
 
     void personalHolidayCards_data()

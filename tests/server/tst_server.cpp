@@ -267,6 +267,7 @@ private slots:
         QTest::newRow("단말기검사") << "단말기검사" << "단말기코드,macno,findflag,ver,verdate,endeventno,endevent";
         QTest::newRow("LogData") << "LogData" << "id,작업일자,작업시간,작업내용,메모";
         QTest::newRow("식사누적") << "식사누적" << "id,발생일자,발생시각,단말기코드,카드번호,사용자명,식사구분,사용금액";
+        QTest::newRow("개인휴일코드") << "개인휴일코드" << "id,카드번호,휴일일자,휴일내역";
     }
     void upgradesOnServer()
     {
@@ -287,6 +288,7 @@ private slots:
         QVERIFY(run("INSERT INTO 전체근무시간 (근무형식, 평일구분, 야근1시간, 야근2시간) VALUES ('2교대', 0, 2, 10)"));
         QVERIFY(run("INSERT INTO 근태누적 (카드번호) VALUES ('0000ABCD')"));
         QVERIFY(run("INSERT INTO 식사누적 (사용자명, 사용금액) VALUES ('O''Neil', 3500)"));
+        QVERIFY(run("INSERT INTO 개인휴일코드 (카드번호, 휴일일자, 휴일내역) VALUES ('0000ABCD', '2024-03-05', '연차')"));
 
         db::Upgrader up(mainConn(), "QELM", false);
         const std::vector<std::function<bool()>> steps{
@@ -297,7 +299,8 @@ private slots:
             [&] { return up.UpgradeWorkTimeColumns(); }, [&] { return up.UpgradeUserRetireColumns(); },
             [&] { return up.CreateCfgDataTable(); }, [&] { return up.CreateTermCheckTable(); },
             [&] { return up.CreateRetireeTable(); }, [&] { return up.CreateReportTempTable(); },
-            [&] { return up.UpgradeMealCountId(); }, [&] { return up.CreateIndexes(); }};
+            [&] { return up.UpgradeMealCountId(); }, [&] { return up.UpgradePersonalHolidayId(); },
+            [&] { return up.CreateIndexes(); }};
         for (int round = 0; round < 2; ++round) // the second round finds everything in place
             for (const auto& step : steps)
                 QVERIFY2(step(), qPrintable(up.error()));
@@ -316,6 +319,7 @@ private slots:
         QCOMPARE(scalar("SELECT 출퇴근시간 || 편집확인 FROM 근태누적").toString(), QString(" 0"));
         QCOMPARE(rows(mainConn(), "SELECT 단말기코드 FROM 단말기검사"), QStringList{"A01"});
         QCOMPARE(rows(mainConn(), "SELECT ID, 사용자명, 사용금액 FROM 식사누적"), QStringList{"1|O'Neil|3500"});
+        QCOMPARE(rows(mainConn(), "SELECT ID, 카드번호, 휴일내역 FROM 개인휴일코드"), QStringList{"1|0000ABCD|연차"});
     }
 
     // A server database whose 근태누적 repeats a card's work day gets a plain index in place of

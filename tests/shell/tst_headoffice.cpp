@@ -60,10 +60,14 @@ class TstHeadOffice : public QObject {
             db.setPassword(l.password);
             if (db.open()) {
                 QSqlQuery q(db);
-                q.prepare(sql);
-                for (const QVariant& v : values)
-                    q.addBindValue(v);
-                ok = q.exec();
+                if (values.isEmpty()) { // DDL cannot be prepared
+                    ok = q.exec(sql);
+                } else {
+                    q.prepare(sql);
+                    for (const QVariant& v : values)
+                        q.addBindValue(v);
+                    ok = q.exec();
+                }
                 if (!ok)
                     qWarning() << q.lastError().text();
             }
@@ -254,6 +258,26 @@ private slots:
         QVERIFY(view.calls.contains("firstAdmin"));
         QCOMPARE(databaseOf(core::mainConn()), QString("seoulmain"));
         QVERIFY(prompt.asked.isEmpty());
+    }
+
+    // A branch prepared by an older script gets the counter of its personal holidays when it is
+    // opened: the rows numbered as they were stored, none lost.
+    void olderBranchGetsThePersonalHolidayCounter()
+    {
+        QVERIFY(run("seoulmain", "DROP TABLE 개인휴일코드"));
+        QVERIFY(run("seoulmain", "CREATE TABLE 개인휴일코드 (카드번호 VARCHAR(8), 휴일일자 VARCHAR(10), 휴일내역 VARCHAR(50))"));
+        for (const char* name : {"출장", "병가"})
+            QVERIFY(run("seoulmain", "INSERT INTO 개인휴일코드 VALUES ('0000000A', '2024-03-11', ?)", {QString::fromUtf8(name)}));
+        Case c;
+        QVERIFY(headOfficeWithBranches());
+        QVERIFY(!c.session.login("", "", branchIndex("서울지사"))); // no account yet: the first administrator
+        QCOMPARE(databaseOf(core::mainConn()), QString("seoulmain"));
+        QSqlQuery q(core::mainConn());
+        QVERIFY(q.exec("SELECT ID, 휴일내역 FROM 개인휴일코드 ORDER BY ID"));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + "|" + q.value(1).toString();
+        QCOMPARE(rows, (QStringList{"1|출장", "2|병가"}));
     }
 };
 

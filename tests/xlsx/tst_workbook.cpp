@@ -404,6 +404,78 @@ private slots:
         QCOMPARE(read.sheet(1).pageSetup().titleRow1, 0);
     }
 
+    // Print titles and print areas come back whole under every name a sheet can have; written
+    // the way libxlsxwriter writes them, a sheet's two title ranges were cut past 127 bytes,
+    // from a name of 19 Hangul syllables on.
+    void printNamesWholeForEverySheetName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("20 Hangul syllables") << QString("가나다라마바사아자차카타파하거너더러머버");
+        QTest::newRow("31 Hangul syllables") << QString("뷁").repeated(31);
+        QTest::newRow("apostrophes and markup") << QString("O'Neil & <R'D> 근태");
+        QTest::newRow("beyond the basic plane") << QString("😀").repeated(15) + "가";
+    }
+    void printNamesWholeForEverySheetName()
+    {
+        QFETCH(QString, name);
+        Workbook book(3);
+        for (int p = 1; p <= 3; ++p)
+            book.sheet(p).cell(1, 1).setValue(p);
+        Sheet& s = book.sheet(2);
+        QCOMPARE(s.setName(name), name);
+        QVERIFY(s.pageSetup().setPrintTitleRows("$1:$2"));
+        QVERIFY(s.pageSetup().setPrintTitleColumns("$A:$B"));
+        QVERIFY(s.pageSetup().setPrintArea("A1:H40"));
+        QVERIFY(book.sheet(3).pageSetup().setPrintTitleRows("$3:$3"));
+        QVERIFY(book.sheet(3).pageSetup().setPrintArea("C:D"));
+
+        const Workbook read = roundTrip(book);
+        QCOMPARE(read.sheet(2).name(), name);
+        const PageSetup& p = read.sheet(2).pageSetup();
+        QCOMPARE(QList<int>({p.titleRow1, p.titleRow2, p.titleColumn1, p.titleColumn2}), QList<int>({1, 2, 1, 2}));
+        QCOMPARE(p.printArea, parseRange("A1:H40"));
+        const PageSetup& third = read.sheet(3).pageSetup();
+        QCOMPARE(QList<int>({third.titleRow1, third.titleRow2, third.titleColumn1}), QList<int>({3, 3, 0}));
+        QCOMPARE(third.printArea, parseRange("C:D"));
+        QCOMPARE(read.sheet(1).pageSetup().titleRow1, 0);
+        QVERIFY(!read.sheet(1).pageSetup().printArea.isValid());
+        QCOMPARE(read.sheet(3).value(1, 1).toDouble(), 3.0);
+    }
+
+    // A value past what libxlsxwriter keeps whole (127 bytes of a number format or a font name)
+    // is not cut: the workbook is not written, and the operator is told as for any workbook that
+    // cannot be written.
+    void valueTooLongForTheWriterFailsTheWorkbook_data()
+    {
+        QTest::addColumn<bool>("font");
+        QTest::newRow("number format") << false;
+        QTest::newRow("font name") << true;
+    }
+    void valueTooLongForTheWriterFailsTheWorkbook()
+    {
+        QFETCH(bool, font);
+        const QString text = "\"" + QString("가").repeated(42) + "\"0"; // 129 bytes
+        Workbook book;
+        Range cell = book.sheet(1).cell(1, 1);
+        cell.setValue(1);
+        if (font)
+            cell.setFontName(text);
+        else
+            cell.setNumberFormat(text);
+        fixtures::TestHome home;
+        QString error;
+        QVERIFY(!writeXlsx(book, home.file("book.xlsx"), &error));
+        QVERIFY2(error.contains(font ? "font name" : "number format"), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(home.file("book.xlsx")));
+
+        fixtures::ScriptedPrompt prompt;
+        fixtures::RecordingViewer viewer;
+        QCOMPARE(showWorkbook(book, "x", "frm", "Export"), QString());
+        QCOMPARE(prompt.lastText(), QString("엑셀을 실행할 수 없습니다."));
+        QVERIFY(viewer.opened.isEmpty());
+        QCOMPARE(QDir(home.file("Excel")).entryList(QDir::Files), QStringList());
+    }
+
     void headerSections_data()
     {
         QTest::addColumn<QString>("text");

@@ -234,13 +234,16 @@ QVector<Table> buildMainTables()
               {autoId(), tText(QStringLiteral("카드번호"), 8), tText(QStringLiteral("근무시작일자"), 10),
                tText(QStringLiteral("근무종료일자"), 10), tText(QStringLiteral("근무형식"), 20)},
               {{QStringLiteral("IX_근무편성_카드"), {QStringLiteral("카드번호")}}}});
+    // A holiday is named by the first row of its day (and card): the company's table is keyed by
+    // the day, the personal one by card and day, and its counter says which row of a pair that
+    // an older database repeats was stored first.
     t.append({QStringLiteral("전체휴일코드"), K::Template,
               {tText(QStringLiteral("휴일일자"), 10), tText(QStringLiteral("휴일내역"), 50)},
-              {{QStringLiteral("IX_전체휴일코드_일자"), {QStringLiteral("휴일일자")}}}});
+              {{QStringLiteral("IX_전체휴일코드_일자"), {QStringLiteral("휴일일자")}, true}}});
     t.append({QStringLiteral("개인휴일코드"), K::Template,
-              {tText(QStringLiteral("카드번호"), 8), tText(QStringLiteral("휴일일자"), 10),
-               tText(QStringLiteral("휴일내역"), 50)},
-              {{QStringLiteral("IX_개인휴일코드_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("휴일일자")}}}});
+              {added(autoId(), QStringLiteral("UpgradePersonalHolidayId"), {}), tText(QStringLiteral("카드번호"), 8),
+               tText(QStringLiteral("휴일일자"), 10), tText(QStringLiteral("휴일내역"), 50)},
+              {{QStringLiteral("IX_개인휴일코드_카드일자"), {QStringLiteral("카드번호"), QStringLiteral("휴일일자")}, true}}});
     t.append({QStringLiteral("식사코드"), K::Template,
               {autoId(), tText(QStringLiteral("단말기코드"), 5), tText(QStringLiteral("식사구분"), 20),
                tText(QStringLiteral("시작시간"), 8), tText(QStringLiteral("종료시간"), 8),

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace core::db {
 
@@ -37,13 +38,19 @@ bool Upgrader::twoValueEdition() const
 bool Upgrader::inTransaction(const std::function<bool()>& body)
 {
     error_.clear();
+    plainInstead_.clear();
     Transaction t(db_);
     if (!t.started())
         return fail(QStringLiteral("트랜잭션을 시작할 수 없습니다: %1").arg(db_.lastError().text()));
     if (!body())
         return false; // rolled back
     QString err;
-    return t.commit(&err) || fail(err);
+    if (!t.commit(&err))
+        return fail(err);
+    // Said only once the step has committed: a step tried again says it again.
+    for (const QString& line : std::exchange(plainInstead_, {}))
+        WriteErrLog(QStringLiteral("mDBCreate"), QStringLiteral("CreateIndexes"), kUnnumberedError, line);
+    return true;
 }
 
 bool Upgrader::hasTable(const QString& name, bool* exists)
@@ -347,7 +354,13 @@ bool Upgrader::UpgradeMealCountId()
 {
     if (serverMode_)
         return true;
-    const QString name = QStringLiteral("식사누적");
+    return addLeadingId(QStringLiteral("식사누적"));
+}
+
+bool Upgrader::UpgradePersonalHolidayId() { return addLeadingId(QStringLiteral("개인휴일코드")); }
+
+bool Upgrader::addLeadingId(const QString& name)
+{
     return inTransaction([&] {
         bool exists = false;
         if (!hasTable(name, &exists))
@@ -381,23 +394,22 @@ bool Upgrader::rebuildWithSchemaColumns(const QString& tableName, const QVector<
                  .arg(scratch, list, tableName, dialect_.storedOrder())
           << QStringLiteral("DROP TABLE %1").arg(tableName)
           << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, tableName);
-    for (const Index& i : t.indexes)
-        steps << dialect_.createIndex(tableName, i);
     QString err;
     for (const QString& sql : steps)
         if (!exec(db_, sql, {}, &err))
             return fail(err);
+    for (const Index& i : t.indexes)
+        if (!createSchemaIndex(tableName, i))
+            return false;
     return true;
 }
 
 bool Upgrader::CreateIndexes()
 {
-    QStringList plainInstead; // unique indexes made plain, logged once the step has committed
-    const bool ok = inTransaction([&] {
+    return inTransaction([&] {
         QString err;
-        plainInstead.clear();
         for (const Table& t : mainTables()) {
-            for (Index i : t.indexes) {
+            for (const Index& i : t.indexes) {
                 bool tableThere = false;
                 bool indexThere = false;
                 if (!hasTable(t.name, &tableThere))
@@ -406,28 +418,30 @@ bool Upgrader::CreateIndexes()
                     continue;
                 if (!dialect_.indexExists(db_, i.name, &indexThere, &err))
                     return fail(err);
-                if (indexThere)
-                    continue;
-                if (i.unique) {
-                    bool repeated = false;
-                    if (!hasRepeatedKeys(t.name, i.columns, &repeated))
-                        return false;
-                    if (repeated) {
-                        i.unique = false;
-                        plainInstead << QStringLiteral("%1: (%2) 값이 중복된 행이 있어 %3 색인을 일반 색인으로 만들었습니다.")
-                                            .arg(t.name, i.columns.join(QStringLiteral(", ")), i.name);
-                    }
-                }
-                if (!exec(db_, dialect_.createIndex(t.name, i), {}, &err))
-                    return fail(err);
+                if (!indexThere && !createSchemaIndex(t.name, i))
+                    return false;
             }
         }
         return true;
     });
-    if (ok)
-        for (const QString& line : plainInstead)
-            WriteErrLog(QStringLiteral("mDBCreate"), QStringLiteral("CreateIndexes"), kUnnumberedError, line);
-    return ok;
+}
+
+// A unique index over rows that already repeat its key is made plain, and the step says so once
+// it has committed.
+bool Upgrader::createSchemaIndex(const QString& tableName, Index i)
+{
+    if (i.unique) {
+        bool repeated = false;
+        if (!hasRepeatedKeys(tableName, i.columns, &repeated))
+            return false;
+        if (repeated) {
+            i.unique = false;
+            plainInstead_ << QStringLiteral("%1: (%2) 값이 중복된 행이 있어 %3 색인을 일반 색인으로 만들었습니다.")
+                                 .arg(tableName, i.columns.join(QStringLiteral(", ")), i.name);
+        }
+    }
+    QString err;
+    return exec(db_, dialect_.createIndex(tableName, i), {}, &err) || fail(err);
 }
 
 // Whether two rows of the table share their values in these columns.

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace core::db {
@@ -50,6 +51,9 @@ public:
     // 식사누적 gets its ID counter: the table is made again with it, the rows already there
     // numbered from 1 in their stored order.
     bool UpgradeMealCountId();
+    // 개인휴일코드 gets its counter the same way, on the server as well: the personal holiday of a
+    // card's day is the first row stored, and the counter tells it in both databases.
+    bool UpgradePersonalHolidayId();
     // The indexes of the schema on tables that exist (the event log's duplicate test, the
     // lookups of the attendance computation). A unique index over rows that already repeat its
     // key is made as a plain index instead, with an error-log line: start-up goes on, and the
@@ -74,7 +78,9 @@ private:
                          bool* created = nullptr);
     bool createMainTable(const QString& name, bool* created = nullptr);
     bool addMissingColumns(const QString& table, const QVector<Column>& columns);
+    bool addLeadingId(const QString& table);
     bool rebuildWithSchemaColumns(const QString& table, const QVector<ColumnInfo>& present);
+    bool createSchemaIndex(const QString& table, Index index);
     bool convertOvertimeHours();
     bool insertDefaultWorkTime();
     bool fillTermCheckTable();
@@ -87,6 +93,7 @@ private:
     QString edition_;
     bool serverMode_;
     QString error_;
+    QStringList plainInstead_; // unique indexes made plain by the step under way
 };
 
 // The four monthly tables of `month` on the comm connection, made when missing. Remembers the

@@ -1,10 +1,9 @@
 #include "core/xlsx/XlsxReader.h"
 
-#include <QFile>
+#include "core/xlsx/ZipParts.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
-
-#include <minizip/unzip.h>
 
 #include <array>
 #include <cmath>
@@ -14,47 +13,6 @@ namespace core::xlsx {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-
-// The entries of an .xlsx zip, read whole by name.
-class Zip {
-public:
-    explicit Zip(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
-    ~Zip()
-    {
-        if (zip_)
-            unzClose(zip_);
-    }
-    Zip(const Zip&) = delete;
-    Zip& operator=(const Zip&) = delete;
-
-    bool isOpen() const { return zip_ != nullptr; }
-
-    // The entry's bytes; a null array when there is no such entry or it cannot be read.
-    QByteArray entry(const QString& name)
-    {
-        if (unzLocateFile(zip_, name.toUtf8().constData(), 1) != UNZ_OK)
-            return QByteArray();
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-            || info.uncompressed_size > (quint64(1) << 31))
-            return QByteArray();
-        if (unzOpenCurrentFile(zip_) != UNZ_OK)
-            return QByteArray();
-        QByteArray data(qsizetype(info.uncompressed_size), Qt::Uninitialized);
-        qsizetype got = 0;
-        while (got < data.size()) {
-            const int n = unzReadCurrentFile(zip_, data.data() + got, unsigned(std::min<qsizetype>(data.size() - got, 1 << 20)));
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        const bool complete = unzCloseCurrentFile(zip_) == UNZ_OK && got == data.size();
-        return complete ? data : QByteArray();
-    }
-
-private:
-    unzFile zip_;
-};
 
 // Number formats that a file names by number only.
 QString builtInNumberFormat(int id)
@@ -182,7 +140,7 @@ QString joinPath(const QString& base, const QString& target)
 
 class Reader {
 public:
-    Reader(Zip& zip, Workbook& book) : zip_(zip), book_(book) {}
+    Reader(ZipParts& zip, Workbook& book) : zip_(zip), book_(book) {}
 
     bool read(QString* error)
     {
@@ -191,7 +149,7 @@ public:
         if (!readWorkbookPart(error))
             return false;
         for (size_t i = 0; i < sheetParts_.size(); ++i) {
-            const QByteArray xml = zip_.entry(sheetParts_[i]);
+            const QByteArray xml = zip_.part(sheetParts_[i]);
             if (xml.isNull()) {
                 if (error)
                     *error = QStringLiteral("missing %1").arg(sheetParts_[i]);
@@ -206,7 +164,7 @@ public:
 private:
     void readStrings()
     {
-        QXmlStreamReader x(zip_.entry(QStringLiteral("xl/sharedStrings.xml")));
+        QXmlStreamReader x(zip_.part(QStringLiteral("xl/sharedStrings.xml")));
         while (!x.atEnd()) {
             if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
                 strings_ << runText(x);
@@ -215,7 +173,7 @@ private:
 
     void readStyles()
     {
-        QXmlStreamReader x(zip_.entry(QStringLiteral("xl/styles.xml")));
+        QXmlStreamReader x(zip_.part(QStringLiteral("xl/styles.xml")));
         QHash<int, QString> formats;
         struct Font {
             QString name = QStringLiteral("Calibri");
@@ -328,14 +286,14 @@ private:
     {
         QHash<QString, QString> targets;
         {
-            QXmlStreamReader x(zip_.entry(QStringLiteral("xl/_rels/workbook.xml.rels")));
+            QXmlStreamReader x(zip_.part(QStringLiteral("xl/_rels/workbook.xml.rels")));
             while (!x.atEnd()) {
                 if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
                     targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
                                    joinPath(QStringLiteral("xl"), x.attributes().value(QLatin1String("Target")).toString()));
             }
         }
-        const QByteArray xml = zip_.entry(QStringLiteral("xl/workbook.xml"));
+        const QByteArray xml = zip_.part(QStringLiteral("xl/workbook.xml"));
         if (xml.isNull()) {
             if (error)
                 *error = QStringLiteral("not a workbook");
@@ -493,15 +451,21 @@ private:
         }
     }
 
-    // Print titles and print areas are names of the workbook that belong to one sheet.
+    // Print titles and print areas are names of the workbook that belong to one sheet; each
+    // part of one names that sheet ("'O''Neil'!$A:$A"), and a part that names no sheet or
+    // another one is not the sheet's.
     void applyDefinedNames()
     {
         for (const DefinedName& n : definedNames_) {
             if (n.sheet < 0 || n.sheet >= book_.sheetCount())
                 continue;
-            PageSetup& page = book_.sheet(n.sheet + 1).pageSetup();
+            Sheet& sheet = book_.sheet(n.sheet + 1);
+            PageSetup& page = sheet.pageSetup();
             for (const QString& part : splitOutsideQuotes(n.value)) {
-                const QString address = part.mid(part.lastIndexOf(u'!') + 1);
+                const qsizetype bang = part.lastIndexOf(u'!');
+                if (bang < 0 || sheetOfReference(part.left(bang)) != sheet.name())
+                    continue;
+                const QString address = part.mid(bang + 1);
                 if (n.name == QLatin1String("_xlnm.Print_Titles")) {
                     if (!page.setPrintTitleRows(address))
                         page.setPrintTitleColumns(address);
@@ -510,6 +474,14 @@ private:
                 }
             }
         }
+    }
+
+    // The sheet name of a reference's sheet part, without its quotes.
+    static QString sheetOfReference(const QString& text)
+    {
+        if (text.size() < 2 || !text.startsWith(u'\'') || !text.endsWith(u'\''))
+            return text;
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     }
 
     static QStringList splitOutsideQuotes(const QString& text)
@@ -537,7 +509,7 @@ private:
         QString value;
     };
 
-    Zip& zip_;
+    ZipParts& zip_;
     Workbook& book_;
     QStringList strings_;
     std::vector<Style> xfs_;
@@ -573,7 +545,7 @@ HeaderSections splitHeaderSections(const QString& text)
 
 std::optional<Workbook> readXlsx(const QString& path, QString* error)
 {
-    Zip zip(path);
+    ZipParts zip(path);
     if (!zip.isOpen()) {
         if (error)
             *error = QStringLiteral("cannot open %1").arg(path);

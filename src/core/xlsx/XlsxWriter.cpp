@@ -2,6 +2,7 @@
 
 #include "core/xlsx/BookData.h"
 #include "core/xlsx/Workbook.h"
+#include "core/xlsx/ZipParts.h"
 
 #include <QFile>
 
@@ -48,12 +49,90 @@ uint8_t alignmentOf(VAlign a)
     return LXW_ALIGN_NONE;
 }
 
+// A sheet's name as a formula names it: quoted, an apostrophe doubled ("'O''Neil'").
+QString quotedSheetName(const QString& name)
+{
+    return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString xmlText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+}
+
+// "$A:$B", "$3:$4", "$A$1:$P$40" or "$B$2" of a print area.
+QString absoluteRange(const CellRange& r)
+{
+    const auto column = [](int c) { return QLatin1Char('$') + columnName(c); };
+    const auto row = [](int n) { return QLatin1Char('$') + QString::number(n); };
+    if (r.row1 == 1 && r.row2 == kMaxRows)
+        return column(r.col1) + u':' + column(r.col2);
+    if (r.col1 == 1 && r.col2 == kMaxColumns)
+        return row(r.row1) + u':' + row(r.row2);
+    const QString first = column(r.col1) + row(r.row1);
+    if (r.row1 == r.row2 && r.col1 == r.col2)
+        return first;
+    return first + u':' + column(r.col2) + row(r.row2);
+}
+
+// The print titles and print areas of the sheets. libxlsxwriter keeps such a name's formula in
+// a buffer of 127 bytes and cuts a longer one without a word, which the two parts of a sheet's
+// print titles are under a name of 19 Hangul syllables; so the writer puts them into the
+// workbook part itself once libxlsxwriter has written the file.
+class DefinedNames {
+public:
+    // The names of the sheet written at position `index` (from 0).
+    void add(int index, const QString& sheetName, const PageSetup& p)
+    {
+        const QString sheet = quotedSheetName(sheetName) + u'!';
+        if (p.printArea.isValid())
+            areas_ << entry(QStringLiteral("_xlnm.Print_Area"), index, sheet + absoluteRange(p.printArea));
+        QStringList titles;
+        if (p.titleColumn1 > 0)
+            titles << sheet + absoluteRange({1, p.titleColumn1, kMaxRows, p.titleColumn2});
+        if (p.titleRow1 > 0)
+            titles << sheet + absoluteRange({p.titleRow1, 1, p.titleRow2, kMaxColumns});
+        if (!titles.isEmpty())
+            titles_ << entry(QStringLiteral("_xlnm.Print_Titles"), index, titles.join(u','));
+    }
+
+    bool isEmpty() const { return areas_.isEmpty() && titles_.isEmpty(); }
+
+    // Puts the names after the sheets of the workbook part, where the file format has them;
+    // false when the part is not as libxlsxwriter writes it.
+    bool insertInto(QByteArray& workbookXml) const
+    {
+        const QByteArray sheetsEnd("</sheets>");
+        const qsizetype at = workbookXml.indexOf(sheetsEnd);
+        if (at < 0 || workbookXml.contains("<definedNames"))
+            return false;
+        const QString names = QStringLiteral("<definedNames>") + areas_.join(QString()) + titles_.join(QString())
+            + QStringLiteral("</definedNames>");
+        workbookXml.insert(at + sheetsEnd.size(), names.toUtf8());
+        return true;
+    }
+
+private:
+    static QString entry(const QString& name, int index, const QString& formula)
+    {
+        return QStringLiteral("<definedName name=\"%1\" localSheetId=\"%2\">%3</definedName>")
+            .arg(name)
+            .arg(index)
+            .arg(xmlText(formula));
+    }
+
+    QStringList areas_, titles_; // in sheet order, as the spreadsheet keeps them
+};
+
 class Writer {
 public:
     Writer(const Workbook& book, lxw_workbook* out) : book_(book), d_(*book.data()), out_(out), formats_(d_.styles.size(), nullptr) {}
 
     void write()
     {
+        int written = 0;
         for (int p = 1; p <= book_.sheetCount(); ++p) {
             const Sheet& sheet = book_.sheet(p);
             lxw_worksheet* ws = workbook_add_worksheet(out_, sheet.name().toUtf8().constData());
@@ -62,6 +141,7 @@ public:
                 continue;
             }
             writeSheet(sheet, ws);
+            names_.add(written++, sheet.name(), sheet.pageSetup());
             if (p - 1 == d_.active) {
                 worksheet_activate(ws);
                 if (p > 1)
@@ -71,6 +151,9 @@ public:
     }
 
     QStringList failures() const { return failures_; }
+    // Values that libxlsxwriter would have cut: the workbook is not written.
+    QStringList tooLong() const { return tooLong_; }
+    const DefinedNames& definedNames() const { return names_; }
 
 private:
     lxw_format* formatFor(quint32 id)
@@ -81,7 +164,15 @@ private:
             return formats_[id];
         const Style& s = d_.styles[id];
         lxw_format* f = workbook_add_format(out_);
-        format_set_font_name(f, s.fontName.toUtf8().constData());
+        formats_[id] = f;
+        const QByteArray fontName = s.fontName.toUtf8();
+        const QByteArray numberFormat = s.numberFormat.toUtf8();
+        // libxlsxwriter cuts both to LXW_FORMAT_FIELD_LEN - 1 bytes.
+        if (fontName.size() >= LXW_FORMAT_FIELD_LEN)
+            tooLong_ << QStringLiteral("font name %1").arg(s.fontName);
+        if (numberFormat.size() >= LXW_FORMAT_FIELD_LEN)
+            tooLong_ << QStringLiteral("number format %1").arg(s.numberFormat);
+        format_set_font_name(f, fontName.constData());
         format_set_font_size(f, s.fontSize);
         if (s.bold)
             format_set_bold(f);
@@ -114,8 +205,7 @@ private:
         if (s.wrap)
             format_set_text_wrap(f);
         if (!s.numberFormat.isEmpty())
-            format_set_num_format(f, s.numberFormat.toUtf8().constData());
-        formats_[id] = f;
+            format_set_num_format(f, numberFormat.constData());
         return f;
     }
 
@@ -211,16 +301,7 @@ private:
             worksheet_center_horizontally(ws);
         if (p.centerVertically)
             worksheet_center_vertically(ws);
-        if (p.titleRow1 > 0)
-            check(worksheet_repeat_rows(ws, lxw_row_t(p.titleRow1 - 1), lxw_row_t(p.titleRow2 - 1)),
-                  QStringLiteral("title rows"));
-        if (p.titleColumn1 > 0)
-            check(worksheet_repeat_columns(ws, lxw_col_t(p.titleColumn1 - 1), lxw_col_t(p.titleColumn2 - 1)),
-                  QStringLiteral("title columns"));
-        if (p.printArea.isValid())
-            check(worksheet_print_area(ws, lxw_row_t(p.printArea.row1 - 1), lxw_col_t(p.printArea.col1 - 1),
-                                       lxw_row_t(p.printArea.row2 - 1), lxw_col_t(p.printArea.col2 - 1)),
-                  QStringLiteral("print area"));
+        // Print titles and the print area: DefinedNames.
         // A break is given by the first row (column) of the new page, counted from 0.
         if (!p.rowBreaks.empty())
             check(worksheet_set_h_pagebreaks(ws, breakList<lxw_row_t>(p.rowBreaks).data()), QStringLiteral("page breaks"));
@@ -258,6 +339,8 @@ private:
     lxw_workbook* out_;
     std::vector<lxw_format*> formats_;
     QStringList failures_;
+    QStringList tooLong_;
+    DefinedNames names_;
 };
 
 } // namespace
@@ -298,18 +381,30 @@ bool writeXlsx(const Workbook& book, const QString& path, QString* error)
     Writer writer(book, out);
     writer.write();
     const lxw_error closed = workbook_close(out);
-    if (closed != LXW_NO_ERROR) {
+    const auto failed = [&](const QString& why) {
         QFile::remove(part);
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(closed));
+            *error = why;
         return false;
+    };
+    if (closed != LXW_NO_ERROR)
+        return failed(QString::fromUtf8(lxw_strerror(closed)));
+    if (!writer.tooLong().isEmpty())
+        return failed(QStringLiteral("too long for the file: ") + writer.tooLong().join(QStringLiteral("; ")));
+    QString written = part;
+    if (!writer.definedNames().isEmpty()) {
+        written = path + QStringLiteral(".names.part");
+        QString why;
+        const bool copied = copyZipChangingPart(part, written, QStringLiteral("xl/workbook.xml"),
+                                                [&](QByteArray& xml) { return writer.definedNames().insertInto(xml); }, &why);
+        QFile::remove(part);
+        if (!copied)
+            return failed(why);
     }
     QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        if (error)
-            *error = QStringLiteral("cannot rename %1").arg(part);
-        return false;
+    if (!QFile::rename(written, path)) {
+        QFile::remove(written);
+        return failed(QStringLiteral("cannot rename %1").arg(written));
     }
     if (error)
         *error = writer.failures().join(QStringLiteral("; "));
