@@ -2,9 +2,10 @@
 // "엑셀" button runs them, against libxlsxwriter alone writing the same sheets and cells with the
 // same formats after reading the same query:
 //   kind 10  the per-person workbook: 1,000 persons of 31 days, one sheet each;
+//   kind 10  again over every department: 3,000 persons, one sheet each;
 //   kind 11  the monthly matrix: 3,000 persons of 31 days, two merged rows each.
 // Each is measured twice, alternating with its baseline; the better time counts. The engine's
-// workbook is read back to count its sheets and rows.
+// workbook is read back to count its sheets and rows. Each side prints its peak memory.
 //
 //   bench_workbooks [persons of kind 10] [persons of kind 11]
 #include "ReportBench.h"
@@ -270,7 +271,8 @@ int main(int argc, char* argv[])
     const int matrix = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3000;
     ReportHome home;
     // Department 001 holds every third person: perPerson of them.
-    makeData(std::max(matrix, perPerson * kDepartments));
+    const int users = std::max(matrix, perPerson * kDepartments);
+    makeData(users);
 
     struct Run {
         int kind;
@@ -279,7 +281,8 @@ int main(int argc, char* argv[])
         double (*direct)(const core::ListQuery&, const QString&);
     };
     const Run runs[] = {{reports::kPerPersonI, QStringLiteral("001 : 부서1"), perPerson, directPerPerson},
-                        {reports::kMonthlyMatrix, reports::kAllDepartments, matrix, directMatrix}};
+                        {reports::kPerPersonI, reports::kAllDepartments, users, directPerPerson},
+                        {reports::kMonthlyMatrix, reports::kAllDepartments, users, directMatrix}};
     for (const Run& run : runs) {
         Choices window;
         window.from = QStringLiteral("2024-01-01");

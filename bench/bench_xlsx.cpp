@@ -4,8 +4,8 @@
 //   users       the user register's list on the real tables, whose department and position
 //               columns are named through the lookups (the direct run joins the names in).
 // Each run goes in a process of its own so that its peak memory is its own. Prints the times,
-// their ratio, and the memory each run added on top of the process it started in, against the
-// size of the cell data.
+// their ratio, the memory each run added on top of the process it started in, against the
+// size of the cell data, and the peak memory of its process.
 //
 //   bench_xlsx [rows]
 #include "core/Database.h"
@@ -225,6 +225,7 @@ void runDirect(const List& list, const QString& folder)
 struct Run {
     double seconds = 0;
     long addedKb = 0;
+    long peakKb = 0;
 };
 
 Run measure(const QString& program, const QString& mode, const List& list, const QString& home, const QString& db)
@@ -241,6 +242,8 @@ Run measure(const QString& program, const QString& mode, const List& list, const
             r.seconds = line.mid(8).toDouble();
         else if (line.startsWith("added "))
             r.addedKb = line.mid(6).toLong();
+        else if (line.startsWith("peak "))
+            r.peakKb = line.mid(5).toLong();
     }
     return r;
 }
@@ -255,12 +258,16 @@ void compare(const QString& program, const List& list, const QString& home, cons
     const Run engine2 = measure(program, "engine", list, home, db);
     direct.seconds = std::min(direct.seconds, direct2.seconds);
     engine.seconds = std::min(engine.seconds, engine2.seconds);
+    direct.peakKb = std::max(direct.peakKb, direct2.peakKb);
+    engine.peakKb = std::max(engine.peakKb, engine2.peakKb);
 
     std::printf("%s list of %d rows x %d columns, cell data %.1f MB\n", list.name, rows, list.columns, cellBytes / 1e6);
     std::printf("  direct libxlsxwriter: %.2f s, memory added %.1f MB\n", direct.seconds, direct.addedKb / 1024.0);
     std::printf("  ExcelListExport:      %.2f s, memory added %.1f MB\n", engine.seconds, engine.addedKb / 1024.0);
     std::printf("  time ratio engine/direct: %.2f (target <= 1.5)\n", engine.seconds / direct.seconds);
     std::printf("  engine memory / cell data: %.2f\n", engine.addedKb * 1024.0 / double(cellBytes));
+    std::printf("  peak memory of the process: direct %.1f MB, engine %.1f MB\n", direct.peakKb / 1024.0,
+                engine.peakKb / 1024.0);
 }
 
 } // namespace
@@ -281,6 +288,7 @@ int main(int argc, char* argv[])
         else
             runDirect(list, qEnvironmentVariable("CHRONAL3_HOME"));
         std::printf("seconds %.3f\nadded %ld\n", t.elapsed() / 1000.0, memoryKb("VmHWM:") - before);
+        std::printf("peak %ld\n", memoryKb("VmHWM:"));
         core::closeDatabases();
         return 0;
     }
