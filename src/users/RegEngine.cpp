@@ -488,6 +488,12 @@ void RegEngine::tmrVer_Timer()
     ++mRetryCount;
     if (mRetryCount > 3) {
         tmrVer.stop();
+        if (byteFamily() && tmrConnCheck.isActive()) {
+            // The terminal has answered nothing since the job started: the connection watch
+            // reports it when it falls due, and ends the job.
+            mJobName.clear();
+            return;
+        }
         giveUp();
         return;
     }

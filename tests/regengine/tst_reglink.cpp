@@ -300,26 +300,34 @@ private slots:
 
     // --- Byte family: the job link ---------------------------------------------------------------
 
-    void aSilentByteTerminalGetsThreeVersionRequests_data()
+    void aSilentByteTerminalGetsThreeVersionRequestsThenConnectFailed_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
-        QTest::newRow("KDR-610, client") << 4 << 1;
-        QTest::newRow("KX1 without a persistent link, client") << 3 << 1;
-        QTest::newRow("KDR-610, server") << 4 << 2;
+        QTest::addColumn<bool>("persistent");
+        QTest::newRow("KX1 on its persistent link") << 3 << 1 << true;
+        QTest::newRow("KDR-610, client") << 4 << 1 << false;
+        QTest::newRow("KX1 without a persistent link, client") << 3 << 1 << false;
+        QTest::newRow("KDR-610, server") << 4 << 2 << false;
     }
-    void aSilentByteTerminalGetsThreeVersionRequests()
+    void aSilentByteTerminalGetsThreeVersionRequestsThenConnectFailed()
     {
         QFETCH(int, kind);
         QFETCH(int, type);
+        QFETCH(bool, persistent);
         RegCase c;
         std::unique_ptr<ClientTerminal> client;
         std::unique_ptr<termsim::SimulatedTerminal> server;
         std::unique_ptr<QSignalSpy> spy;
         if (type == 1) {
             client = std::make_unique<ClientTerminal>(1, termsim::Family::Byte);
-            client->sim.terminal().faults().silent = true;
             c.addTerminal("T0001", kind, 1, "127.0.0.1", client->port(), 1);
+            if (persistent) {
+                // The link is up and the terminal answered the link's own version request.
+                c.set->FindTermKX1_Socket();
+                QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+            }
+            client->sim.terminal().faults().silent = true;
             spy = std::make_unique<QSignalSpy>(&client->sim, &termsim::SimulatedTerminal::requestReceived);
         } else {
             const quint16 port = linktest::freePort();
@@ -329,10 +337,15 @@ private slots:
             spy = std::make_unique<QSignalSpy>(server.get(), &termsim::SimulatedTerminal::requestReceived);
         }
         c.open("버전확인");
-        QCOMPARE(c.engine.link().path(), type == 1 ? links::JobLink::Path::OwnClient : links::JobLink::Path::OwnServer);
+        const auto path = persistent ? links::JobLink::Path::SharedLink
+                        : type == 1  ? links::JobLink::Path::OwnClient
+                                     : links::JobLink::Path::OwnServer;
+        QCOMPARE(c.engine.link().path(), path);
+        QCOMPARE(c.engine.tmrConnCheck.interval(), 5000);
         if (server)
             server->connectTo("127.0.0.1", core::GetField(c.engine.mTermInfo, 7).toUShort(), 100000);
-        // The job starts when its own link comes up: the first request 200 ms later.
+        // The job starts at once on the persistent link, else when its own link comes up: the
+        // first request 200 ms later.
         QTRY_VERIFY(c.engine.tmrVer.isActive());
         QCOMPARE(c.engine.tmrVer.interval(), 200);
         for (int n = 1; n <= 3; ++n) {
@@ -342,14 +355,32 @@ private slots:
             QTRY_COMPARE(spy->size(), n);
             QCOMPARE(spy->last().at(0).toByteArray(), hex("41 01 67 ED 05"));
         }
+        // The fourth tick asks no more; the connection watch still runs and reports the silence
+        // when it falls due, 5 s after the start.
         c.engine.tmrVer_Timer();
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(c.engine.tmrConnCheck.isActive());
+        QVERIFY(c.prompt.asked.isEmpty());
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 단말기와 연결을 준비중입니다. 잠시만 기다려 주시십시오."));
+        c.engine.tmrConnCheck.stop();
+        c.engine.tmrConnCheck_Timer();
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("연결실패"));
+        QCOMPARE(c.prompt.lastText(), QString("통신 연결에 실패하였습니다. 단말기정보 및 통신선로를 점검하시기 바랍니다."));
+        QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Critical);
+        // The job has ended whole: no state, no timer, no claim on the main window's link.
         QCOMPARE(c.engine.mJobName, QString());
+        QCOMPARE(c.engine.mWorkName, QString());
         QVERIFY(!c.engine.jobOpen());
-        QVERIFY(!c.engine.tmrConnCheck.isActive());
-        QVERIFY(!c.engine.tmrDisconn.isActive());
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(!c.engine.tmrConnpgb.isActive());
+        QVERIFY(!c.engine.display.connBarShown);
+        QVERIFY(!links::router().anyClaim());
+        QCOMPARE(core::G().gCurrentTask, QString());
+        if (persistent)
+            QVERIFY(c.set->isConnected("T0001")); // the main window's link stays
         QTest::qWait(100);
         QCOMPARE(spy->size(), 3); // nothing more, and never a NET_ON
-        QVERIFY(c.prompt.asked.isEmpty());
     }
 
     void aVersionReplyAsksForTheMemoryCount50msLater()
