@@ -188,6 +188,7 @@ void RegEngine::User_CommOpen()
     readErrors_ = 0;
     eraseFailures_ = 0;
     startedJob_ = false;
+    failText_.reset();
 
     const QString type = field(mTermInfo, 4);
     if (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2")) {
@@ -389,6 +390,7 @@ void RegEngine::endJob()
     startedJob_ = false;
     readErrors_ = 0;
     eraseFailures_ = 0;
+    failText_.reset();
     link_.close();
     mLinkIndex = links::kNoLink;
     hideBars();
@@ -409,8 +411,16 @@ void RegEngine::resetRegistrationJob()
     mListTopRow = 0;
 }
 
+void RegEngine::jobFailed() { failText_ = display.ctTextMsg; }
+
+void RegEngine::showJobDone()
+{
+    display.ctTextMsg = failText_ ? *failText_ : regtext::kJobDone;
+}
+
 void RegEngine::giveUp()
 {
+    jobFailed();
     mJobName.clear();
     mWorkName.clear();
     mOneWork.clear();
@@ -630,6 +640,7 @@ void RegEngine::streamedPage(const QByteArray& page)
     if (!User_ReadFileAppend(line + QStringLiteral("   CRC Error")))
         core::WriteErrLog(kWindow, QStringLiteral("User_ReadFileAppend"), core::kUnnumberedError, mReadFile);
     display.ctTextMsg = QLatin1Char(' ') + number + QStringLiteral("   CRC Error가 발생되어 신호수신 작업을 종료합니다.");
+    jobFailed();
     steps_.User_CommUserStop();
 }
 

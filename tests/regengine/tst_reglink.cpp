@@ -170,6 +170,9 @@ private slots:
         QTRY_VERIFY(!c.engine.jobOpen());
         QCOMPARE(c.engine.mJobName, QString());
         QCOMPARE(c.steps.calls, QStringList{"User_RegListView"}); // the end of every ASCII job
+        // The terminal's "XXOK" ends a refused job: the refusal stays, it never reads as done.
+        QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 기기번호를 정확히 설정하시기 바랍니다. 기기번호 = 2"));
     }
 
     void aSilentTerminalEndsInConnectFailed_data()
