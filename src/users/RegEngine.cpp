@@ -208,7 +208,8 @@ void RegEngine::User_CommOpen()
         core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
         return;
     }
-    if (opened == links::JobLink::Opened::NoLink) {
+    // No link, or a device number that no frame carries (the link has said why): no job.
+    if (opened == links::JobLink::Opened::NoLink || opened == links::JobLink::Opened::DeviceNo) {
         endJob();
         return;
     }
@@ -697,7 +698,7 @@ void RegEngine::logBadFrame(const QByteArray& frame) const
 
 bool RegEngine::deviceMatches(const QByteArray& frame)
 {
-    if (links::byteAt(frame, 1) == quint8(mDeviceNo))
+    if (int(links::byteAt(frame, 1)) == mDeviceNo)
         return true;
     // The main window's links log a stranger's frame themselves.
     const auto path = link_.path();

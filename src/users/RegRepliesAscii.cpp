@@ -58,7 +58,7 @@ void RegEngine::netReply()
     if (op == QLatin1String("ONOK")) {
         mFNGReadScope.clear();
         tmrConnCheck.stop();
-        if (net->device != quint8(mDeviceNo)) {
+        if (int(net->device) != mDeviceNo) {
             // Another terminal answered: no job for it; the link is closed again.
             display.ctTextMsg = regtext::kDeviceMismatch + QString::number(net->device);
             tmrConnpgb.stop();

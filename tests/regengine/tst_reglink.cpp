@@ -175,6 +175,50 @@ private slots:
         QCOMPARE(c.engine.display.ctTextMsg, QString(" 기기번호를 정확히 설정하시기 바랍니다. 기기번호 = 2"));
     }
 
+    // Every frame carries the device number in one byte: a stored 300 would go out as 44 and
+    // reach device 44. No job starts, the operator is told why, and the terminal gets nothing.
+    void aDeviceNumberAboveAByteStartsNoJob_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("TRM-2700, client") << 2 << "환경읽기";
+        QTest::newRow("KX1 on the link set") << 3 << "버전확인";
+        QTest::newRow("KDR-610, client") << 4 << "버전확인";
+    }
+    void aDeviceNumberAboveAByteStartsNoJob()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, job);
+        RegCase c;
+        // The terminal that a cut number addresses.
+        ClientTerminal t(44, kind == 2 ? termsim::Family::Ascii : termsim::Family::Byte);
+        QSignalSpy connects(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        c.addTerminal("T0001", kind, 1, "127.0.0.1", t.port(), 300);
+        c.set->FindTermKX1_Socket();
+        c.open(job);
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QCOMPARE(c.prompt.lastText(),
+                 QString("단말기 [T0001]의 기기번호가 300입니다. 기기번호는 0부터 255까지만 사용할 수 있습니다.\r\n"
+                         "단말기정보에서 기기번호를 변경후 다시 작업을 수행하십시오."));
+        QVERIFY(!c.engine.jobOpen());
+        QCOMPARE(c.engine.mJobName, QString());
+        QVERIFY(!c.engine.tmrConnCheck.isActive());
+        QVERIFY(!c.engine.tmrConnChk.isActive());
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(!links::router().anyClaim());
+        // The window's tick handlers find no job to send for.
+        c.engine.tmrConnChk_Timer();
+        c.engine.tmrVer_Timer();
+        QTest::qWait(300);
+        QVERIFY(t.requests.isEmpty());
+        QVERIFY(connects.isEmpty());
+        QVERIFY(c.logLines("Click").isEmpty());
+        // The main window gives such a terminal no persistent link either, and logs why.
+        if (kind == 3)
+            QCOMPARE(c.logLines("Conn||기기번호 오류 : 300").size(), 1);
+    }
+
     void aSilentTerminalEndsInConnectFailed_data()
     {
         QTest::addColumn<bool>("serial");
