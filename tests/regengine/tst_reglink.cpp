@@ -353,6 +353,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("persistent");
         QTest::newRow("KX1 on its persistent link") << 3 << 1 << true;
+        QTest::newRow("KX1 on the main window's serial port") << 3 << 0 << false;
         QTest::newRow("KDR-610, client") << 4 << 1 << false;
         QTest::newRow("KX1 without a persistent link, client") << 3 << 1 << false;
         QTest::newRow("KDR-610, server") << 4 << 2 << false;
@@ -362,11 +363,18 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, type);
         QFETCH(bool, persistent);
+        SerialTerminal pty; // outlives the case: the port is closed before its other end goes
         RegCase c;
         std::unique_ptr<ClientTerminal> client;
         std::unique_ptr<termsim::SimulatedTerminal> server;
         std::unique_ptr<QSignalSpy> spy;
-        if (type == 1) {
+        if (type == 0) {
+            if (!pty.start(5, 1, termsim::Family::Byte))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            c.addTerminal("T0001", kind, 0, " ", 0, 1, 5);
+            pty.sim->terminal().faults().silent = true;
+            spy = std::make_unique<QSignalSpy>(pty.sim.get(), &termsim::SimulatedTerminal::requestReceived);
+        } else if (type == 1) {
             client = std::make_unique<ClientTerminal>(1, termsim::Family::Byte);
             c.addTerminal("T0001", kind, 1, "127.0.0.1", client->port(), 1);
             if (persistent) {
@@ -385,10 +393,11 @@ private slots:
         }
         c.open("버전확인");
         const auto path = persistent ? links::JobLink::Path::SharedLink
+                        : type == 0  ? links::JobLink::Path::MainSerial
                         : type == 1  ? links::JobLink::Path::OwnClient
                                      : links::JobLink::Path::OwnServer;
         QCOMPARE(c.engine.link().path(), path);
-        QCOMPARE(c.engine.tmrConnCheck.interval(), 5000);
+        QCOMPARE(c.engine.tmrConnCheck.interval(), type == 0 ? 3000 : 5000);
         if (server)
             server->connectTo("127.0.0.1", core::GetField(c.engine.mTermInfo, 7).toUShort(), 100000);
         // The job starts at once on the persistent link, else when its own link comes up: the
@@ -403,7 +412,7 @@ private slots:
             QCOMPARE(spy->last().at(0).toByteArray(), hex("41 01 67 ED 05"));
         }
         // The fourth tick asks no more; the connection watch still runs and reports the silence
-        // when it falls due, 5 s after the start.
+        // when it falls due, 5 s after the start (3 s on a serial port).
         c.engine.tmrVer_Timer();
         QVERIFY(!c.engine.tmrVer.isActive());
         QVERIFY(c.engine.tmrConnCheck.isActive());
