@@ -2,6 +2,7 @@
 
 #include "core/Logs.h"
 #include "core/Text.h"
+#include "link/DeviceNumber.h"
 #include "link/LinkSet.h"
 #include "link/SocketState.h"
 #include "link/proto/FrameAssembler.h"
@@ -74,6 +75,12 @@ JobLink::Opened JobLink::open(const QString& termInfo, const JobLinkSettings& se
     const QString type = field(termInfo, 4);
     if (termCode_.isEmpty() || (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2")))
         return Opened::NoLink;
+    const TermDevice device = termDevice(termCode_, owner_);
+    if (!device.byte) {
+        refuseDevice(termCode_, device.stored, owner_);
+        return Opened::DeviceNo;
+    }
+    device_ = *device.byte;
 
     // A byte-family terminal keeps one connection: the main window's, when it has one.
     if (settings_.family == LinkFamily::Byte && linkSet()) {

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace terminals {
 
 CHRONAL_REGISTER_WINDOW(TerminalRegisterWindow, "frm단말기정보", core::WindowKind::OwnWindow)
@@ -73,7 +75,9 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
 
     deviceNo_ = new QSpinBox(this);
     deviceNo_->setObjectName(QStringLiteral("txtDeviceID"));
-    deviceNo_->setRange(0, 255);
+    // The stored number as it is, also one an older database holds beyond what frames carry:
+    // the save refuses it with the reason, the box never cuts it silently.
+    deviceNo_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 
     kind_ = new QButtonGroup(this);
     auto* kindRow = new QHBoxLayout;

@@ -39,8 +39,8 @@ CardCheck::~CardCheck() { stop(); }
 
 bool CardCheck::kx1() const { return core::GetField(CardTermInfo, 3).trimmed() == QLatin1String("3"); }
 
-// A device number above 255 does not fit the device byte: its low byte goes out.
-quint8 CardCheck::device() const { return quint8(CardDeviceNo & 0xFF); }
+// The link opened only for a stored device number that one byte carries.
+quint8 CardCheck::device() const { return link_.device(); }
 
 bool CardCheck::chkCardRead_Click(bool ticked)
 {
@@ -73,6 +73,8 @@ bool CardCheck::chkCardRead_Click(bool ticked)
         core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
         return false;
     }
+    if (opened == links::JobLink::Opened::DeviceNo)
+        return false; // the link has told why
     running_ = true;
     // No link type of the three: the list shows, nothing is polled. A link that could not be
     // set up: the timers run, but no poll reaches the terminal.

@@ -52,7 +52,7 @@ bool ConfigTab::byteFamily() const
 
 bool ConfigTab::deviceOk() const
 {
-    if (engine_.mDeviceNo >= 0 && engine_.mDeviceNo <= 255)
+    if (proto::deviceByte(engine_.mDeviceNo))
         return true;
     // A byte-family frame carries the device number in one byte: nothing is sent, and the job
     // ends by its connection watch.

@@ -188,6 +188,7 @@ void RegEngine::User_CommOpen()
     readErrors_ = 0;
     eraseFailures_ = 0;
     startedJob_ = false;
+    failText_.reset();
 
     const QString type = field(mTermInfo, 4);
     if (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2")) {
@@ -207,7 +208,8 @@ void RegEngine::User_CommOpen()
         core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
         return;
     }
-    if (opened == links::JobLink::Opened::NoLink) {
+    // No link, or a device number that no frame carries (the link has said why): no job.
+    if (opened == links::JobLink::Opened::NoLink || opened == links::JobLink::Opened::DeviceNo) {
         endJob();
         return;
     }
@@ -389,6 +391,7 @@ void RegEngine::endJob()
     startedJob_ = false;
     readErrors_ = 0;
     eraseFailures_ = 0;
+    failText_.reset();
     link_.close();
     mLinkIndex = links::kNoLink;
     hideBars();
@@ -409,8 +412,16 @@ void RegEngine::resetRegistrationJob()
     mListTopRow = 0;
 }
 
+void RegEngine::jobFailed() { failText_ = display.ctTextMsg; }
+
+void RegEngine::showJobDone()
+{
+    display.ctTextMsg = failText_ ? *failText_ : regtext::kJobDone;
+}
+
 void RegEngine::giveUp()
 {
+    jobFailed();
     mJobName.clear();
     mWorkName.clear();
     mOneWork.clear();
@@ -488,6 +499,12 @@ void RegEngine::tmrVer_Timer()
     ++mRetryCount;
     if (mRetryCount > 3) {
         tmrVer.stop();
+        if (byteFamily() && tmrConnCheck.isActive()) {
+            // The terminal has answered nothing since the job started: the connection watch
+            // reports it when it falls due, and ends the job.
+            mJobName.clear();
+            return;
+        }
         giveUp();
         return;
     }
@@ -624,6 +641,7 @@ void RegEngine::streamedPage(const QByteArray& page)
     if (!User_ReadFileAppend(line + QStringLiteral("   CRC Error")))
         core::WriteErrLog(kWindow, QStringLiteral("User_ReadFileAppend"), core::kUnnumberedError, mReadFile);
     display.ctTextMsg = QLatin1Char(' ') + number + QStringLiteral("   CRC Error가 발생되어 신호수신 작업을 종료합니다.");
+    jobFailed();
     steps_.User_CommUserStop();
 }
 
@@ -680,7 +698,7 @@ void RegEngine::logBadFrame(const QByteArray& frame) const
 
 bool RegEngine::deviceMatches(const QByteArray& frame)
 {
-    if (links::byteAt(frame, 1) == quint8(mDeviceNo))
+    if (int(links::byteAt(frame, 1)) == mDeviceNo)
         return true;
     // The main window's links log a stranger's frame themselves.
     const auto path = link_.path();

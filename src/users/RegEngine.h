@@ -33,6 +33,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
 namespace users {
 
 // What the window shows of a job.
@@ -117,6 +119,11 @@ public:
     void User_DisconnStart(); // NET_XX 300 ms later (ASCII); ends a byte-family job at once
     // Ends the job whole (see above). Also the tab switch to tab 0 and the window's end.
     void endJob();
+    // The job was refused or has failed: what the message line shows now is what it shows when
+    // the job ends (the latest failure of the job); the completion text never replaces it.
+    void jobFailed();
+    // The end of a job's chain: " 통신작업이 완료되었습니다.", or the failure that the job met.
+    void showJobDone();
     // Tab 1 entered: the counters of the registration tab start afresh.
     void resetRegistrationJob();
     // A job is under way: its link is open (or connecting, or listening).
@@ -241,6 +248,7 @@ private:
     quint64 epoch_ = 0;        // counts the ends of jobs
     bool startedJob_ = false;  // the job of this opening has started
     bool pgSent_ = false;      // NET_PG went out: its answer ends the job
+    std::optional<QString> failText_; // the message line of the job's latest failure
     int readErrors_ = 0;       // record-number errors of the current user read in a row
     int eraseFailures_ = 0;    // failed fingerprint erases of the job in a row
     int changeDepth_ = 0;

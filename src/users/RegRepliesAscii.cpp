@@ -58,7 +58,7 @@ void RegEngine::netReply()
     if (op == QLatin1String("ONOK")) {
         mFNGReadScope.clear();
         tmrConnCheck.stop();
-        if (net->device != quint8(mDeviceNo)) {
+        if (int(net->device) != mDeviceNo) {
             // Another terminal answered: no job for it; the link is closed again.
             display.ctTextMsg = regtext::kDeviceMismatch + QString::number(net->device);
             tmrConnpgb.stop();
@@ -116,7 +116,7 @@ void RegEngine::netReply()
     if (op == QLatin1String("XXOK")) {
         mFNGReadScope.clear();
         log(QStringLiteral("User Disconnect OK"));
-        display.ctTextMsg = regtext::kJobDone;
+        showJobDone();
         steps_.User_RegListView();
         if (mListRow > 0) {
             steps_.setDataCardTopRow(mListTopRow);
@@ -387,7 +387,9 @@ void RegEngine::fngReply()
             display.ctTextMsg = QLatin1Char(' ') + userName(card)
                               + (ok ? QStringLiteral(" [지문삭제성공]") : QStringLiteral(" [지문삭제실패]"));
             // A refused delete moves the queue all the same, but the terminal still holds what
-            // was sent: 지문송신 stays.
+            // was sent: 지문송신 stays, and the work does not end as done.
+            if (!ok)
+                jobFailed();
             queueAdvance();
             if (ok)
                 regdb::setFingerSent(code, card, 0, kProc);

@@ -201,7 +201,7 @@ void RegEngine::readBackEnd()
     display.ctTextMsg = QStringLiteral(" 사용자 카드정보 읽기 완료 (20)");
     display.ctTextCount = QStringLiteral("(카드개수 : ") + core::FormatThousands(steps_.termCardRows())
                         + QStringLiteral("   지문개수 : ") + core::FormatThousands(mTermFNGCount) + ')';
-    display.ctTextMsg = regtext::kJobDone;
+    showJobDone();
     steps_.User_RegListView();
     endJob();
 }
@@ -341,7 +341,7 @@ void RegEngine::cardDone(const QString& card)
     }
     if (mJobName == QStringLiteral("지문정보개별읽기_END") || mJobName == QStringLiteral("지문정보전체읽기_END")) {
         mJobName.clear();
-        display.ctTextMsg = regtext::kJobDone;
+        showJobDone();
         steps_.User_FNGUserList();
         steps_.User_RegListView();
         endJob();

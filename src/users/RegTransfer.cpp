@@ -189,13 +189,13 @@ void RegTransfer::entryDisplay(const QByteArray& frame)
         if (links::byteAt(frame, 2) == proto::cmd::kFingerWrite)
             fingerCard = hexAt(frame, 3, 4);
         else
-            e_.display.ctTextMsg = regtext::kJobDone;
+            e_.showJobDone();
     } else if (key == QLatin1String("ONEWR")) {
         e_.mOneCard = hexAt(frame, 9, 4);
     } else if (key == QLatin1String("FNGWR")) {
         fingerCard = hexAt(frame, 6, 4);
     } else if (key == QLatin1String("NETXX")) {
-        e_.display.ctTextMsg = regtext::kJobDone;
+        e_.showJobDone();
     }
     if (!fingerCard.isEmpty() && fingerCard != e_.mOneCard) {
         e_.mFNGToSend = reglist::User_FNGRowCount(fingerCard);
@@ -208,6 +208,7 @@ void RegTransfer::giveUp()
 {
     e_.tmrSndDataChk.stop();
     e_.display.ctTextMsg = regtext::kGaveUp;
+    e_.jobFailed();
     e_.display.connBarShown = false;
     e_.display.cfgBarShown = false;
     restoreUnacknowledged();
@@ -241,6 +242,7 @@ void RegTransfer::jobEnded()
 
 void RegTransfer::endRefused()
 {
+    e_.jobFailed();
     if (e_.byteFamily())
         e_.endJob();
     else

@@ -558,7 +558,8 @@ private slots:
         core::setClock({});
     }
 
-    // A device number that one byte cannot carry: nothing is sent.
+    // A device number that one byte cannot carry: the tab's job is refused with the reason, and
+    // nothing is sent.
     void deviceNumberOutOfRangeSendsNothing()
     {
         ConfigCase c;
@@ -566,7 +567,8 @@ private slots:
         c.addTerminal("T0001", 3, 1, "127.0.0.1", t.port(), 300);
         Window win;
         win.configTab();
-        QTRY_VERIFY(win.engine().link().isUp());
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QVERIFY(!win.engine().jobOpen());
         win.config().User_CommCfgRead();
         win.config().User_CommTimeRead();
         QTest::qWait(100);

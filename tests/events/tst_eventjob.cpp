@@ -133,6 +133,26 @@ private slots:
         QVERIFY(links::router().ownerOf(kT1).isEmpty());
     }
 
+    // A stored device number that no frame carries (300 would go out as 44): the connect is
+    // refused with the reason, and the terminal gets nothing.
+    void aDeviceNumberAboveAByteIsNotConnected()
+    {
+        ByteTerminal t(10, 44);
+        QSignalSpy connects(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        JobCase c;
+        c.addTerminal(kT1, 3, 1, "127.0.0.1", t.port(), 300);
+        c.open();
+        c.job->cmdConnect();
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QVERIFY(c.prompt.lastText().startsWith("단말기 [T0001]의 기기번호가 300입니다."));
+        QVERIFY(!c.job->st.ConnectOK);
+        QVERIFY(!c.job->link().tmrConnCheck.isActive());
+        QVERIFY(links::router().ownerOf(kT1).isEmpty());
+        QTest::qWait(300);
+        QVERIFY(t.received().isEmpty());
+        QVERIFY(connects.isEmpty());
+    }
+
     // --- Connecting ---------------------------------------------------------------------------
 
     void connectCountsOnTheSharedLink()

@@ -157,6 +157,57 @@ private slots:
         QCOMPARE(c.logLines("단말기PORT 오류").size(), 1);
     }
 
+    // A stored device number that no frame carries (300 would go out as its low byte, 44): the
+    // terminal gets no link and no remote command, and the logs and the operator are told why.
+    void aDeviceNumberAboveAByteGetsNoLinkAndNoCommand_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("client link") << false;
+        QTest::newRow("serial port") << true;
+    }
+    void aDeviceNumberAboveAByteGetsNoLinkAndNoCommand()
+    {
+        QFETCH(bool, serial);
+        linktest::SerialTerminal pty;
+        LinkCase c;
+        std::unique_ptr<ClientTerminal> net;
+        termsim::SimulatedTerminal* sim = nullptr;
+        if (serial) {
+            if (!pty.start(5, 44))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            sim = pty.sim.get();
+            c.addTerminal("A0001", 3, 0, " ", 0, 300, 5);
+        } else {
+            net = std::make_unique<ClientTerminal>(44);
+            sim = &net->sim;
+            c.addTerminal("A0001", 3, 1, "127.0.0.1", net->port(), 300);
+        }
+        QSignalSpy requests(sim, &termsim::SimulatedTerminal::requestReceived);
+        QSignalSpy connects(sim, &termsim::SimulatedTerminal::linkUp);
+        c.set->FindTermKX1_Socket();
+        if (!serial) {
+            QCOMPARE(c.set->linkState(0), int(links::kSockClosed));
+            QCOMPARE(c.logLines("Conn||기기번호 오류 : 300").size(), 1);
+        }
+        c.set->Remote_Start("DOOR", "A0001");
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QCOMPARE(c.prompt.lastText(),
+                 QString("단말기 [A0001]의 기기번호가 300입니다. 기기번호는 0부터 255까지만 사용할 수 있습니다.\r\n"
+                         "단말기정보에서 기기번호를 변경후 다시 작업을 수행하십시오."));
+        QVERIFY(links::router().ownerOf("A0001").isEmpty());
+        QCOMPARE(c.dash.msgEndStarts, 0);
+        if (!serial) {
+            // Its poll ticks find no link to poll.
+            for (int t = 0; t < 5; ++t)
+                c.set->tmrMain_Timer(0);
+        }
+        QTest::qWait(300);
+        QVERIFY(requests.isEmpty());
+        if (!serial)
+            QVERIFY(connects.isEmpty());
+    }
+
     // --- Version check, polling, rebuild ----------------------------------------------------
 
     void versionAtConnectOrAccept_data()

@@ -351,7 +351,13 @@ private slots:
         QCOMPARE(c.pcRow("0012AB35")->state, 6);
         QCOMPARE(c.pcRow("0012AB34")->state, ascii ? 2 : 5);
         if (ascii) {
+            // The terminal answers the closing: its "XXOK" ends the job, and the failure stays
+            // on the message line.
+            t.sim.terminal().faults().silent = false;
             QTRY_COMPARE(t.received().last(), q(proto::ascii::netOff(1)));
+            QTRY_VERIFY(!c.engine.jobOpen());
+            QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
+            QCOMPARE(c.engine.display.ctTextMsg, QString(" 저장 작업이 정상적으로 완료되지 못했습니다."));
         } else {
             QVERIFY(!c.engine.jobOpen());
             QVERIFY(!links::router().anyClaim());

@@ -239,6 +239,33 @@ private slots:
         QCOMPARE(w.field(1)->text(), QString("  "));
     }
 
+    // An older database may hold a device number that no frame carries: the editor shows it as
+    // stored, and saving it is refused with the reason; the row keeps what it held.
+    void aStoredDeviceNumberAboveAByteIsShownAndNotSaved()
+    {
+        WindowCase c;
+        c.addRow("001", "정문");
+        c.exec("INSERT INTO 단말기환경 (단말기코드, 기기번호) VALUES ('001', 300)");
+        TerminalRegisterWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.field(0)->text(), QString("001"));
+        QCOMPARE(w.deviceBox()->value(), 300);
+        c.prompt.answer(PromptAnswer::Yes);
+        w.buttons()->release(ui::ListEditorWindow::Save);
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), kInputTitle);
+        QCOMPARE(c.prompt.lastText(), QString("기기번호는 0부터 255까지만 사용할 수 있습니다."));
+        QVERIFY(w.deviceBox()->hasFocus());
+        QCOMPARE(w.deviceBox()->value(), 300);
+        QCOMPARE(c.count("SELECT 기기번호 FROM 단말기환경 WHERE 단말기코드 = '001'"), 300);
+        // A number the frames carry is saved.
+        w.deviceBox()->setValue(44);
+        c.prompt.answer(PromptAnswer::Yes);
+        w.buttons()->release(ui::ListEditorWindow::Save);
+        QCOMPARE(c.count("SELECT 기기번호 FROM 단말기환경 WHERE 단말기코드 = '001'"), 44);
+    }
+
     void finderButtonGivesWayToEventCollection()
     {
         WindowCase c;
