@@ -16,8 +16,10 @@
 //
 // On a link of its own the job's frames are completed here, by the protocol library's frame
 // assembler: byte-family replies by ReplyLengthTable, ASCII-family replies by the ASCII reply
-// table, anything else after the job's quiet time (never below 20 ms). Pieces of any size go in,
-// one byte included; bytes after a complete frame start the next one.
+// table, anything else after the job's quiet time (never below 20 ms). A frame whose length is
+// known waits for its last byte through any pause; the job's reply time-out bounds the wait
+// (its next request, or its end, gives the bytes up, and they are logged as "Frame Drop").
+// Pieces of any size go in, one byte included; bytes after a complete frame start the next one.
 //
 // Every end of the job goes through close() (or the destruction of the link): the claim is
 // released and the job's own link closed. The connection time-out (tmrConnCheck) ends the job

@@ -173,6 +173,7 @@ void LinkSet::restartLink(int i)
 {
     if (!validLink(i))
         return;
+    User_BuffInitLAN(i);
     links_[i]->close();
     extra_[i].versionAsked = false;
     startLink(i, false);
@@ -257,10 +258,10 @@ void LinkSet::User_BuffSetLAN(int n)
 void LinkSet::User_BuffInitLAN(int i)
 {
     if (i >= 0 && i < linkCount())
-        links_[i]->buffer().clear();
+        logDropped(termCode(i), links_[i]->buffer().clear());
 }
 
-void LinkSet::User_BuffInit232() { serial_.buffer().clear(); }
+void LinkSet::User_BuffInit232() { logDropped(serial_.termCode(), serial_.buffer().clear()); }
 
 bool LinkSet::sendOnLink(int i, const QByteArray& frame)
 {
@@ -326,7 +327,9 @@ void LinkSet::linkData(int i, const QByteArray& bytes)
     const ReceiveBuffer::Arrival arrival = link->buffer().append(bytes);
     if (arrival.overflow)
         core::WriteCommLog(kRcv, termCode(i), QStringLiteral("Signal||버퍼초과"));
-    if (link->buffer().count() > 0)
+    // Only a frame of unknown length waits for the quiet ticks; one of known length waits for
+    // its last byte, whatever pause comes first.
+    if (link->buffer().endsByQuiet())
         link->tmrRcvEndLAN.start();
     else
         link->tmrRcvEndLAN.stop();
@@ -346,8 +349,11 @@ void LinkSet::tmrRcvEndLAN_Timer(int i)
         return;
     NetLink* link = links_[i];
     QByteArray frame;
-    if (!link->buffer().quietTick(&frame))
+    if (!link->buffer().quietTick(&frame)) {
+        if (!link->buffer().endsByQuiet())
+            link->tmrRcvEndLAN.stop();
         return;
+    }
     link->tmrRcvEndLAN.stop();
     if (!frame.isEmpty())
         completeNetFrame(i, frame);
@@ -567,7 +573,7 @@ bool LinkSet::sendSerial(const QByteArray& frame)
 void LinkSet::serialData(const QByteArray& bytes)
 {
     const ReceiveBuffer::Arrival arrival = serial_.buffer().append(bytes);
-    if (serial_.buffer().count() > 0)
+    if (serial_.buffer().endsByQuiet())
         serial_.tmrRcvEnd.start();
     else
         serial_.tmrRcvEnd.stop();
@@ -588,8 +594,11 @@ void LinkSet::serialFailed()
 void LinkSet::tmrRcvEnd_Timer()
 {
     QByteArray frame;
-    if (!serial_.buffer().quietTick(&frame))
+    if (!serial_.buffer().quietTick(&frame)) {
+        if (!serial_.buffer().endsByQuiet())
+            serial_.tmrRcvEnd.stop();
         return;
+    }
     serial_.tmrRcvEnd.stop();
     if (!frame.isEmpty())
         completeSerialFrame(frame);

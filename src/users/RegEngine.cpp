@@ -11,6 +11,7 @@
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/AsciiCommands.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/RegRequests.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
@@ -601,8 +602,8 @@ void RegEngine::startUserReadStream()
 {
     mUserReadStream = true;
     mPageCount = 0;
-    // The pages come back to back: every 274 bytes are one, whatever they hold.
-    link_.setLengthRule([](proto::ByteView) { return std::optional<std::size_t>(kStreamPageSize); });
+    // The pages come back to back: every 274 bytes are one, whatever they hold; the end is not.
+    link_.setLengthRule(&proto::ascii::userReadStreamLength);
 }
 
 void RegEngine::stopUserReadStream()

@@ -370,7 +370,6 @@ private slots:
         QTest::newRow("error answer") << withCrc(bytes({0x42, 0x01, 0x83, 0, 0, 0, 0, 3})) << "CRC OK||";
         QTest::newRow("first byte 0") << bytes({0x00, 0x42, 0x01, 0x67, 0x00, 0x00}) << "Frame Drop||";
         QTest::newRow("first byte not B") << bytes({0x41, 0x01, 0x67, 0x12, 0x34, 0x56, 0x78}) << "Frame Drop||";
-        QTest::newRow("too short for its command") << withCrc(bytes({0x42, 0x01, 0x63, 0x25, 0x03})) << "CRC Fail||";
         QTest::newRow("three bytes") << bytes({0x42, 0x01, 0x7A}) << "Frame Drop||";
     }
     void framesThatDoNotFitAreDroppedAndLogged()
@@ -391,6 +390,35 @@ private slots:
         QCOMPARE(c.logLines(log + QString::fromLatin1(frame.toHex().toUpper())).size(), 1);
         QCOMPARE(events.frames.size(), log == "CRC OK||" ? 1 : 0);
         QCOMPARE(events.recalls, log == "CRC OK||" ? 0 : 1);
+    }
+
+    // A reply whose length is known waits through any pause for its rest; the start of one whose
+    // rest never comes is given up, and logged, when the next request goes out.
+    void aFrameOfKnownLengthWaitsForItsRest()
+    {
+        ClaimedLink k;
+        links::LinkSet& set = *k.c.set;
+        QTRY_COMPARE(set.linkState(0), int(links::kSockConnected));
+
+        const QByteArray clock = withCrc(bytes({0x42, 0x01, 0x63, 0x25, 0x03, 0x07, 0x08, 0x05, 0x09}));
+        k.terminal.write(clock.left(5));
+        QTRY_COMPARE(set.receivedCount(0), 5);
+        for (int tick = 0; tick < 20; ++tick)
+            set.tmrRcvEndLAN_Timer(0);
+        QCOMPARE(set.receivedCount(0), 5);
+        QVERIFY(k.events.frames.isEmpty());
+        k.terminal.write(clock.mid(5));
+        QTRY_COMPARE(k.events.frames.size(), 1);
+        QCOMPARE(k.events.frames.first(), clock);
+        QCOMPARE(k.c.logLines("CRC OK||" + QString::fromLatin1(clock.toHex().toUpper())).size(), 1);
+
+        k.terminal.write(clock.left(5));
+        QTRY_COMPARE(set.receivedCount(0), 5);
+        QVERIFY(set.sendOnLink(0, kPoll1));
+        QCOMPARE(set.receivedCount(0), 0);
+        QCOMPARE(k.c.logLines("Frame Drop||" + QString::fromLatin1(clock.left(5).toHex().toUpper())).size(), 1);
+        QCOMPARE(k.events.recalls, 0);
+        QCOMPARE(k.events.frames.size(), 1);
     }
 
     void twoRepliesInOnePieceAreTwoFrames()

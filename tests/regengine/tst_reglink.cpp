@@ -588,12 +588,15 @@ private slots:
         c.engine.tmrConnChk_Timer();
         QTRY_COMPARE(c.steps.calls, QStringList{"User_CommCfgRead"});
 
-        // A private frame that fails is logged by its command, length and verdict only.
+        // A template of 384 whose CRC fails may be the start of one of 480: it waits for the rest
+        // until the next request gives it up. It is logged by its command, length and verdict only.
         proto::Bytes read = proto::ascii::fingerReadReply(0x0012AB34, 1, 1, proto::Bytes(384, 0x5A));
         read.back() ^= 0x33;
         t.sim.terminal().scriptAnswer({read});
         QVERIFY(c.engine.sendFrame(asciiRequest("FNG_RD", hex("0012AB34")), "FNG Read Click"));
-        QTRY_COMPARE(c.logLines("CRC Fail||Cmd=FNG_RD Len=398 CRC Fail").size(), 1);
+        QTRY_COMPARE(c.engine.link().receivedCount(), 398);
+        QVERIFY(c.engine.sendFrame(asciiRequest("FNG_RD", hex("0012AB34")), "FNG Read Click"));
+        QCOMPARE(c.logLines("Frame Drop||Cmd=FNG_RD Len=398 CRC Fail").size(), 1);
         QVERIFY(c.logLines("5A5A5A5A").isEmpty());
     }
 

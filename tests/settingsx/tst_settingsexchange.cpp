@@ -548,8 +548,8 @@ private slots:
         e.openNow();
         e.ex.link().setQuietTime(300);
         QVERIFY(e.up());
-        // An "APP_VR" reply of 20 bytes with a right CRC ends by quiet time.
-        peer.terminal().scriptAnswer({pb(withCrc(QByteArray("APP_VR") + QByteArray(12, 'V')))});
+        // A reply of 5 bytes with a right CRC: too short to name its kind, it ends by quiet time.
+        peer.terminal().scriptAnswer({pb(withCrc(QByteArray("APP")))});
         e.ex.CommVersionChk();
         QTRY_COMPARE(k.logs.errors(), QStringList({"frmComm|TimerRcvEnd_Timer"}));
         QVERIFY(k.logs.received().isEmpty());

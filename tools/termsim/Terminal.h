@@ -44,6 +44,8 @@ struct Faults {
     int delayMs = 0;                               // the reply leaves this long after the request
     bool oneWrite = false;                         // all replies of the answer leave in one write
     std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
+    std::size_t pauseAfterBytes = 0;               // a reply longer than this pauses after its first this many bytes (0: off)
+    int pauseMs = 300;                             // that pause
     bool refuse = false;                           // user and fingerprint writes answer with their refusal
 };
 

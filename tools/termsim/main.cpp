@@ -124,6 +124,8 @@ int main(int argc, char** argv)
     opt("wrong-device", "Name this device number in every reply.", "N");
     opt("split", "Write every reply in pieces of N bytes.", "N");
     opt("delay", "Hold every reply back by MS milliseconds.", "MS");
+    opt("pause-after", "Pause every reply longer than N bytes after its first N bytes.", "N");
+    opt("pause-ms", "The pause of --pause-after (default 300).", "MS");
     opt("drop-after", "Close the link instead of answering the N-th request.", "N");
     opt("finder", "Answer the LAN finder on UDP --port.");
     opt("finder-port", "Also answer the LAN finder on this UDP port.", "P");
@@ -214,6 +216,13 @@ int main(int argc, char** argv)
         f.pieceSize = std::size_t(number(p.value("split"), "--split", 1, 1000));
     if (p.isSet("delay"))
         f.delayMs = number(p.value("delay"), "--delay", 0, 600000);
+    if (p.isSet("pause-after"))
+        f.pauseAfterBytes = std::size_t(number(p.value("pause-after"), "--pause-after", 1, 100000));
+    if (p.isSet("pause-ms")) {
+        if (!p.isSet("pause-after"))
+            fail(QStringLiteral("--pause-ms needs --pause-after"));
+        f.pauseMs = number(p.value("pause-ms"), "--pause-ms", 0, 600000);
+    }
     if (p.isSet("drop-after")) {
         const int n = number(p.value("drop-after"), "--drop-after", 1, 100000);
         for (int i = 1; i < n; ++i)
