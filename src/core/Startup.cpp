@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Install.h"
 #include "core/Passwords.h"
+#include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
 #include "core/State.h"
@@ -222,11 +223,22 @@ Startup::Outcome Startup::run()
     loadInstallation();
 
     // 2. Second instance: the running one comes to the front, this one ends touching nothing.
+    //    A folder where no lock can be made is not another copy: the program cannot keep its
+    //    files there, and says so.
     instance_ = std::make_unique<SingleInstance>(programFolder());
-    if (!instance_->acquire()) {
+    switch (instance_->acquire()) {
+    case SingleInstance::Claim::Held:
+        break;
+    case SingleInstance::Claim::HeldElsewhere:
         instance_->requestRaise();
         instance_.reset();
         return Outcome::SecondInstance;
+    case SingleInstance::Claim::CannotLock:
+        instance_.reset();
+        fail(QStringLiteral("프로그램 폴더에 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.\r\n\r\n%1\r\n\r\n"
+                            "폴더가 있는지, 쓰기 권한이 있는지 확인하시기 바랍니다.")
+                 .arg(QDir::toNativeSeparators(programFolder())));
+        return Outcome::Failed;
     }
 
     // 3. Work-log rotation.
@@ -262,6 +274,20 @@ Startup::Outcome Startup::run()
         return Outcome::Failed;
     }
     return Outcome::Ready;
+}
+
+int Startup::start()
+{
+    switch (run()) {
+    case Outcome::SecondInstance:
+        return 0;
+    case Outcome::Failed:
+        showCritical(error_, QStringLiteral("Chronal3"));
+        return 1;
+    case Outcome::Ready:
+        break;
+    }
+    return kGoOn;
 }
 
 } // namespace core

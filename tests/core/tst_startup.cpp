@@ -1,10 +1,11 @@
-// Start-up on a program folder: folders, template copy, work-log rotation, site switches and
-// the refusal of a second instance.
+// Start-up on a program folder: folders, template copy, work-log rotation, site switches, the
+// refusal of a second instance and a folder where nothing can be written.
 #include "core/Database.h"
 #include "core/Install.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 #include "core/State.h"
+#include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace core;
 
@@ -198,7 +201,7 @@ private slots:
         fixtures::TestHome home;
         writeTemplate(home);
         SingleInstance first(home.path());
-        QVERIFY(first.acquire());
+        QCOMPARE(first.acquire(), SingleInstance::Claim::Held);
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         const QStringList before = listing(home.path());
 
@@ -215,6 +218,52 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(listing(home.path()), before);
         QVERIFY(!home.exists("Log"));
+    }
+
+    // A folder where the lock cannot be made is no second instance: the program says why, naming
+    // the folder, and ends with a failure, as the program's entry runs it.
+    void folderWithoutLock_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("lock path too long") << "long";
+    }
+    void folderWithoutLock()
+    {
+        QFETCH(QString, how);
+        fixtures::TestHome home;
+        writeTemplate(home);
+        QString folder = home.path();
+        if (how == "read-only") {
+            // Root writes into a read-only folder all the same; the long path below fails for
+            // root too.
+            if (geteuid() == 0)
+                QSKIP("running as root: a read-only folder is still writable");
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            // A folder whose own path the system takes (below 4,096 bytes), but not the path of
+            // a file in it.
+            while (folder.size() < 4090)
+                folder += "/" + QString(qMin(200, 4089 - int(folder.size())), QLatin1Char('d'));
+            QVERIFY(QDir().mkpath(folder));
+            qputenv("CHRONAL3_HOME", folder.toUtf8());
+        }
+        const QStringList before = listing(home.path());
+
+        fixtures::ScriptedPrompt prompt;
+        int status = 0;
+        {
+            Startup s;
+            status = s.start();
+        }
+        QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(status, 1);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+        QVERIFY2(prompt.lastText().contains(folder), qPrintable(prompt.lastText()));
+        QVERIFY(prompt.lastText().startsWith("프로그램 폴더에 파일을 만들 수 없어"));
+        QVERIFY(!mainConn().isOpen());
+        QCOMPARE(listing(home.path()), before);
     }
 };
 
