@@ -160,7 +160,19 @@ bool Startup::openLocal()
             return fail(QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     }
+    // The file is checked before anything is written to it: opening it for work may already
+    // write (the journal mode, the upgrades), and a damaged file written on only gets worse.
     QString err;
+    switch (checkLocalDatabase(file, &err)) {
+    case FileCheck::Sound:
+        break;
+    case FileCheck::Damaged:
+        return fail(QStringLiteral("데이터베이스 파일이 손상되어 프로그램을 시작할 수 없습니다.\r\n\r\n%1\r\n\r\n"
+                                   "손상되기 전에 백업한 파일로 바꾼 후 다시 시작하시기 바랍니다.")
+                        .arg(QDir::toNativeSeparators(file)));
+    case FileCheck::Unreadable:
+        return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1\r\n\r\n%2").arg(QDir::toNativeSeparators(file), err));
+    }
     if (!openLocalDatabase(file, &err))
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
 
