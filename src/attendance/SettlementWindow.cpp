@@ -84,7 +84,7 @@ void SettlementWindow::computeTotals()
 void SettlementWindow::openCorrection()
 {
     const int row = list()->currentRow();
-    if (row >= 0)
+    if (row >= 0 && ui::confirmEntries(this))
         Settlement::openCorrectionWindow(from_->value(), to_->value(), list()->cell(row, 0));
 }
 

@@ -13,6 +13,8 @@
 #include "ui/Widgets.h"
 
 #include <QHeaderView>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -105,12 +107,11 @@ private slots:
             QCOMPARE(timeBox.time().isValid(), value != " ");
     }
 
-    void boxesTakeTypedDigitsAndForgetIncompleteEntries()
+    void boxesTakeTypedDigits()
     {
         QWidget window;
         auto* dateBox = new ui::DateBox(&window);
         auto* timeBox = new ui::TimeBox(&window);
-        auto* other = new QLineEdit(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -122,21 +123,125 @@ private slots:
         dateBox->selectAll();
         QTest::keyClick(dateBox, Qt::Key_Delete);
         QCOMPARE(dateBox->value(), QString(" "));
-
-        timeBox->setFocus();
-        timeBox->selectAll();
-        QTest::keyClicks(timeBox, "0830");
-        QCOMPARE(timeBox->value(), QString(" ")); // seconds missing
-        QSignalSpy edited(timeBox, &ui::ValueBox::valueEdited);
-        other->setFocus();
-        QTRY_COMPARE(edited.size(), 1);
-        QCOMPARE(timeBox->value(), QString(" "));
-        QCOMPARE(timeBox->text(), QString("::")); // the incomplete entry is gone
+        QVERIFY(!dateBox->hasBadEntry()); // an emptied box is no entry
 
         timeBox->setTime(QTime(17, 5, 9));
         QCOMPARE(timeBox->value(), QString("17:05:09"));
         timeBox->setTime(QTime());
         QCOMPARE(timeBox->value(), QString(" "));
+    }
+
+    // An incomplete or impossible entry stays as typed; leaving the box (Tab, or a click on
+    // another field) or pressing Enter gives its message, and the focus comes back to the box.
+    void badEntriesAreKeptAndShown_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 date, 1 time, 2 time of hours and minutes
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("leave"); // 0 Tab, 1 a click elsewhere, 2 Enter
+        QTest::newRow("impossible day, Tab") << 0 << "20260230" << "2026-02-30" << 0;
+        QTest::newRow("month 13, click") << 0 << "20261345" << "2026-13-45" << 1;
+        QTest::newRow("incomplete date, Enter") << 0 << "202602" << "2026-02-" << 2;
+        QTest::newRow("hour 25, Tab") << 1 << "250000" << "25:00:00" << 0;
+        QTest::newRow("seconds missing, click") << 1 << "0830" << "08:30:" << 1;
+        QTest::newRow("minute 61, Enter") << 2 << "0861" << "08:61" << 2;
+    }
+    void badEntriesAreKeptAndShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, leave);
+        fixtures::ScriptedPrompt prompt;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        ui::ValueBox* box = nullptr;
+        if (kind == 0)
+            box = new ui::DateBox;
+        else
+            box = new ui::TimeBox(kind == 2 ? ui::TimeBox::Shows::Minutes : ui::TimeBox::Shows::Seconds);
+        auto* other = new QLineEdit;
+        layout->addWidget(box);
+        layout->addWidget(other);
+        box->setValue(kind == 0 ? "2024-01-05" : "08:00:00");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy edited(box, &ui::ValueBox::valueEdited);
+
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (leave == 0)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (leave == 1)
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.lastTitle(), ui::kBadEntryTitle);
+        QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+        QVERIFY2(prompt.lastText().contains(shown), qPrintable(prompt.lastText()));
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->value(), QString(" "));
+        QVERIFY(box->hasBadEntry());
+        QTRY_COMPARE(window.focusWidget(), box);
+        QVERIFY(edited.isEmpty());
+        QTest::qWait(20);
+        QCOMPARE(prompt.asked.size(), 1); // said once
+
+        // Put right, the entry is a value and leaving the box says nothing.
+        box->selectAll();
+        QTest::keyClicks(box, kind == 0 ? "20260228" : kind == 1 ? "083000" : "0830");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_COMPARE(edited.size(), 1);
+        QCOMPARE(window.focusWidget(), other);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(box->value(), kind == 0 ? QString("2026-02-28") : QString("08:30:00"));
+    }
+
+    // No button acts while a box of its window holds a bad entry: the box speaks, once, and
+    // takes the focus. A box the operator cannot see there (another tab) does not stop it.
+    void buttonsWaitForGoodEntries()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "1";
+        fixtures::ScriptedPrompt prompt;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new ui::DateBox;
+        auto* tabs = new QTabWidget;
+        auto* hidden = new ui::DateBox;
+        tabs->addTab(new QWidget, "보임");
+        tabs->addTab(hidden, "숨김");
+        auto* buttons = new ButtonArray(QStringLiteral("SScmdButton"), &window);
+        buttons->add(2, QStringLiteral("저장"));
+        layout->addWidget(box);
+        layout->addWidget(tabs);
+        layout->addLayout(buttons->row({2}));
+        QSignalSpy released(buttons, &ButtonArray::released);
+        box->setValue("2024-01-05");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "20260230");
+        QTest::mouseClick(buttons->button(2), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.lastTitle(), ui::kBadEntryTitle);
+        QVERIFY(released.isEmpty());
+        QCOMPARE(window.focusWidget(), box);
+        QCOMPARE(box->text(), QString("2026-02-30"));
+
+        // Emptied, the box is no entry; a bad entry on a tab out of sight stops nothing.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        hidden->setText("2026-02-30");
+        QVERIFY(hidden->hasBadEntry());
+        QTest::mouseClick(buttons->button(2), Qt::LeftButton);
+        QCOMPARE(released.size(), 1);
+        QCOMPARE(prompt.asked.size(), 1);
     }
 
     // A box of hours and minutes keeps the seconds it was given until the operator changes it.

@@ -581,6 +581,52 @@ private slots:
         QCOMPARE(w.list()->cell(2, ColName), QString("새사람"));
     }
 
+    // An impossible issue date typed into the editor stays as typed with its message, the focus
+    // stays in the box, and neither a changed user nor a new one is saved with a blank date.
+    void impossibleIssueDateIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("newUser");
+        QTest::newRow("changed user") << false;
+        QTest::newRow("new user") << true;
+    }
+    void impossibleIssueDateIsNotSaved()
+    {
+        QFETCH(bool, newUser);
+        WindowCase c;
+        c.addUser("00000001", "첫째");
+        const QStringList before = fixtures::rows(core::mainConn(), "SELECT * FROM 사용자관리 ORDER BY 카드번호");
+        UserRegisterWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (newUser) {
+            w.buttons()->release(0);
+            w.field(0)->setText("0000000F");
+            w.field(1)->setText("새사람");
+        }
+        w.field(1)->setText(w.field(1)->text() + "바뀜");
+        ui::DateBox* box = w.issueDateBox();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "20260230");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_COMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("입력 정보확인"));
+        QVERIFY(c.prompt.lastText().contains("2026-02-30"));
+        QCOMPARE(box->text(), QString("2026-02-30"));
+        QTRY_COMPARE(w.focusWidget(), box);
+
+        c.prompt.answer(PromptAnswer::Yes); // were the save to ask, it would be answered
+        QTest::mouseClick(w.buttons()->button(2), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(c.prompt.asked.size(), 2);
+        QCOMPARE(c.prompt.lastTitle(), QString("입력 정보확인"));
+        QVERIFY(c.prompt.lastText().contains("2026-02-30"));
+        QCOMPARE(box->text(), QString("2026-02-30"));
+        QCOMPARE(w.focusWidget(), box);
+        QCOMPARE(fixtures::rows(core::mainConn(), "SELECT * FROM 사용자관리 ORDER BY 카드번호"), before);
+        QCOMPARE(w.list()->rowCount(), 1);
+    }
+
     void aFailedSaveLeavesListAndEditor()
     {
         WindowCase c;
