@@ -105,9 +105,9 @@ ComputationWindow::ComputationWindow(QWidget* parent)
 
     list_->setObjectName(QStringLiteral("VSFGData"));
     list_->setColumns({{QStringLiteral("순번"), 1000, Qt::AlignRight | Qt::AlignVCenter},
-                       {QStringLiteral("일  자"), 1400, Qt::AlignCenter},
-                       {QStringLiteral("시  간"), 1300, Qt::AlignCenter},
-                       {QStringLiteral("카드번호"), 1300, Qt::AlignCenter},
+                       ui::GridColumn{QStringLiteral("일  자"), 1400, Qt::AlignCenter}.showing(ui::ValueKind::Date),
+                       ui::GridColumn{QStringLiteral("시  간"), 1300, Qt::AlignCenter}.showing(ui::ValueKind::Time),
+                       ui::GridColumn{QStringLiteral("카드번호"), 1300, Qt::AlignCenter}.showing(ui::ValueKind::Card),
                        {QStringLiteral("사용자명"), 2000, Qt::AlignCenter},
                        {QStringLiteral("비    고"), 2000, Qt::AlignLeft | Qt::AlignVCenter}});
 

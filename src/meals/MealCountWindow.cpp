@@ -70,9 +70,9 @@ MealCountWindow::MealCountWindow(QWidget* parent)
 
     list_->setObjectName(QStringLiteral("VSFGData"));
     list_->setColumns({{QStringLiteral("순번"), 1000, Qt::AlignRight},
-                       {QStringLiteral("일  자"), 1400, Qt::AlignHCenter},
-                       {QStringLiteral("시  간"), 1300, Qt::AlignHCenter},
-                       {QStringLiteral("카드번호"), 1300, Qt::AlignHCenter},
+                       ui::GridColumn{QStringLiteral("일  자"), 1400, Qt::AlignHCenter}.showing(ui::ValueKind::Date),
+                       ui::GridColumn{QStringLiteral("시  간"), 1300, Qt::AlignHCenter}.showing(ui::ValueKind::Time),
+                       ui::GridColumn{QStringLiteral("카드번호"), 1300, Qt::AlignHCenter}.showing(ui::ValueKind::Card),
                        {QStringLiteral("사용자명"), 2000, Qt::AlignHCenter},
                        {QStringLiteral("비    고"), 2000, Qt::AlignLeft}});
     list_->setSortRowLimit(4096);

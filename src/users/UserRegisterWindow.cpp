@@ -204,7 +204,8 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
 
     vsfgCard_ = new ui::ListGrid(page);
     vsfgCard_->setObjectName(QStringLiteral("VSFGCard"));
-    vsfgCard_->setColumns({{QStringLiteral("순번"), 1000}, {QStringLiteral("카드번호"), 1500}});
+    vsfgCard_->setColumns(
+        {{QStringLiteral("순번"), 1000}, ui::GridColumn{QStringLiteral("카드번호"), 1500}.showing(ui::ValueKind::Card)});
     vsfgCard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgCard_->setFixedWidth(px(2900));
     connect(vsfgCard_, &QAbstractItemView::doubleClicked, this, &UserRegisterWindow::cardGridDoubleClicked);
@@ -216,13 +217,13 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     fingerPanel_->setObjectName(QStringLiteral("C1Image"));
 
     // The list: seven columns, multi-row selection for the delete.
-    list()->setColumns({{QString(), 1200},
+    list()->setColumns({ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Card),
                         {QString(), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1200}});
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Date)});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (policy_->boundUserList()) {
         // TDBGData: the joined list bound by field name, read-only, one row at a time, always in
@@ -267,7 +268,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
 {
     tdbgSeek_ = new ui::ListGrid(page);
     tdbgSeek_->setObjectName(QStringLiteral("TDBGSeek"));
-    tdbgSeek_->setColumns({{QStringLiteral("카드번호"), 1100},
+    tdbgSeek_->setColumns({ui::GridColumn{QStringLiteral("카드번호"), 1100}.showing(ui::ValueKind::Card),
                            {QStringLiteral("사용자명"), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                            {QStringLiteral("지문"), 600},
                            {QStringLiteral("퇴사구분"), 0, Qt::AlignHCenter, true},
@@ -285,7 +286,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgDataCard_ = new ui::ListGrid(page);
     vsfgDataCard_->setObjectName(QStringLiteral("VSFGDataCard"));
     vsfgDataCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1600, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("상태"), 1000},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
@@ -293,7 +294,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgTermCard_ = new ui::ListGrid(page);
     vsfgTermCard_->setObjectName(QStringLiteral("VSFGTermCard"));
     vsfgTermCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1400, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
     vsfgTermCard_->setColourColumn(3);

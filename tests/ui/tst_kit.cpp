@@ -1,7 +1,8 @@
-// The window kit: date and time boxes, the list grid and its sort, the button array with its
-// rights check, and the list-editor window base with its owner names.
+// The window kit: date and time boxes, the list grid and its sort and column widths, the button
+// array with its rights check, and the list-editor window base with its owner names.
 #include "core/Rights.h"
 #include "core/State.h"
+#include "fixtures/GridChecks.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestHome.h"
 #include "link/FrameRouter.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 
 using ui::ButtonArray;
@@ -507,6 +509,61 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(79, 39));
         QCOMPARE(released.size(), 1);
         QCOMPARE(released.first().first().toInt(), 3);
+    }
+
+    // --- Column widths ---------------------------------------------------------------------------
+
+    // A column given too little width still shows its caption and the widest value of its kind
+    // whole, also after the grid's fonts grow; a column of no width stays out of view.
+    void columnsShowTheirCaptionAndValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("card") << int(ui::ValueKind::Card) << "1A2B0C3D";
+        QTest::newRow("card of wide digits") << int(ui::ValueKind::Card) << "DBDBDBDB";
+        QTest::newRow("date") << int(ui::ValueKind::Date) << "2026-12-28";
+        QTest::newRow("time") << int(ui::ValueKind::Time) << "18:48:08";
+        QTest::newRow("hours and minutes") << int(ui::ValueKind::HourMinute) << "08:48";
+        QTest::newRow("day and time") << int(ui::ValueKind::DateTime) << "2026-12-28 18:48:08";
+        QTest::newRow("time range") << int(ui::ValueKind::TimeRange) << "09:00:00 ~ 18:00:00";
+        QTest::newRow("count and total") << int(ui::ValueKind::Tally) << "31 - 248:30";
+        QTest::newRow("phone") << int(ui::ValueKind::Phone) << "010-2345-6789";
+        QTest::newRow("text") << int(ui::ValueKind::Text) << "";
+    }
+    void columnsShowTheirCaptionAndValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        ListGrid grid;
+        grid.setColumns({ui::GridColumn{QStringLiteral("퇴근중복"), 300}.showing(ui::ValueKind(kind)),
+                         {QStringLiteral("ID"), 0}});
+        grid.setRows({{value, QStringLiteral("17")}});
+        QVERIFY2(fixtures::cutTexts(&grid).isEmpty(), qPrintable(fixtures::cutTexts(&grid).join("; ")));
+        QCOMPARE(grid.columnWidth(1), 0);
+
+        QFont cells = grid.font();
+        cells.setPointSize(16);
+        grid.setFont(cells);
+        QFont captions = grid.horizontalHeader()->font();
+        captions.setPointSize(16);
+        grid.horizontalHeader()->setFont(captions);
+        QVERIFY2(fixtures::cutTexts(&grid).isEmpty(), qPrintable(fixtures::cutTexts(&grid).join("; ")));
+        QCOMPARE(grid.columnWidth(1), 0);
+
+        // A column wide enough keeps its width.
+        grid.setColumns({ui::GridColumn{QStringLiteral("일자"), 6000}.showing(ui::ValueKind(kind))});
+        QCOMPARE(grid.columnWidth(0), ui::twipsToPixels(6000));
+    }
+
+    // Views that are no list grid take the same widths.
+    void otherTableViewsFitTheirColumns()
+    {
+        QTableWidget table(1, 2);
+        table.setHorizontalHeaderLabels({QStringLiteral("작업일자"), QStringLiteral("사용자성명")});
+        table.setItem(0, 0, new QTableWidgetItem(QStringLiteral("2026-12-28")));
+        ui::fitColumn(&table, 0, 300, ui::ValueKind::Date);
+        ui::fitColumn(&table, 1, 300);
+        QVERIFY2(fixtures::cutTexts(&table).isEmpty(), qPrintable(fixtures::cutTexts(&table).join("; ")));
     }
 
     // --- List-editor window base -----------------------------------------------------------------

@@ -7,12 +7,14 @@
 #include "core/Rights.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/GridChecks.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/RegCommands.h"
+#include "users/RegisterPolicy.h"
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
@@ -374,6 +376,28 @@ private slots:
     }
 
     // --- List, search and editor ---------------------------------------------------------------
+
+    // The list shows a real user's card, phones and issue date and every caption whole at the
+    // grid's font: the plain list, the QELM edition's, and the bound list of site 00516.
+    void listShowsItsValues_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("edition");
+        QTest::newRow("VORAN") << "" << "VORAN";
+        QTest::newRow("QELM") << "" << "QELM";
+        QTest::newRow("00516") << "00516" << "VORAN";
+    }
+    void listShowsItsValues()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, edition);
+        WindowCase c(site, edition);
+        c.addUser("1A2B0C3D", "한가람", "001", "001", "02-2345-6789");
+        c.exec("UPDATE 사용자관리 SET 발급일자 = '2026-12-28', 휴대전화 = '010-2345-6789'");
+        UserRegisterWindow w(site == "00516" ? kSiteRegisterWindowName : kRegisterWindowName);
+        QCOMPARE(w.list()->rowCount(), 1);
+        QVERIFY2(fixtures::cutTexts(w.list()).isEmpty(), qPrintable(fixtures::cutTexts(w.list()).join("; ")));
+    }
 
     void searchByTheBoxes()
     {
