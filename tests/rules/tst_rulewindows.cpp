@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <memory>
+
 using core::PromptAnswer;
 using fixtures::ScriptedPrompt;
 using ruletests::rowsOf;
@@ -145,6 +147,26 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(prompt.asked.size(), 1);
         QCOMPARE(prompt.lastText(), QString("부서코드 정보를 신규로 등록하시겠습니까?"));
+    }
+
+    // --- Captions --------------------------------------------------------------------------------
+
+    // The department and position windows are captioned by their codes ("…관리" titles only
+    // their workbooks).
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("frm부서코드") << "frm부서코드" << "부서코드";
+        QTest::newRow("frm직책코드") << "frm직책코드" << "직책코드";
+        QTest::newRow("frm근무형식") << "frm근무형식" << "근무형식코드관리";
+    }
+    void captions()
+    {
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> w(core::createWindow(name));
+        QVERIFY(w);
+        QTEST(w->windowTitle(), "caption");
     }
 
     // --- Code editors ----------------------------------------------------------------------------
