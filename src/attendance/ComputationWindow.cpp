@@ -6,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
@@ -40,6 +41,7 @@ ComputationWindow::ComputationWindow(QWidget* parent)
       optSettlement_(new QRadioButton(QStringLiteral("근태정산보기"), panel_)),
       buttons_(new ui::ButtonArray(QStringLiteral("SScmdButton"), panel_)), list_(new ui::ListGrid(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm근태관리"));
     const ComputationLayout layout = AttendanceComputation::layout();
     setWindowTitle(layout.caption);

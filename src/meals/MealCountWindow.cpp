@@ -5,6 +5,7 @@
 #include "meals/PeriodDates.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
@@ -24,6 +25,7 @@ MealCountWindow::MealCountWindow(QWidget* parent)
     : QWidget(parent), buttons_(new ui::ButtonArray(QStringLiteral("SScmdButton"), this)), bar_(new QProgressBar(this)),
       percent_(new QLabel(this)), list_(new ui::ListGrid(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(kMealCountWindow);
     setWindowTitle(MealCounter::caption(core::G().gEditionName));
     resize(ui::twipsToPixels(11025), ui::twipsToPixels(7155));

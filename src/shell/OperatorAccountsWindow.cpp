@@ -3,6 +3,7 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "shell/MainWindowLogic.h"
+#include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 
@@ -26,6 +27,7 @@ enum Column { ColCode, ColName, ColGrade, ColumnCount };
 
 OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent), list_(new QTableWidget(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm사용자코드"));
     setWindowTitle(QStringLiteral("사용자코드"));
     resize(twipsToPixels(11025), twipsToPixels(7155));

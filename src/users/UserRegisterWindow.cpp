@@ -13,6 +13,7 @@
 #include "link/FrameRouter.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegEngine.h"
@@ -447,9 +448,9 @@ void UserRegisterWindow::applyFace()
         pair(labels_[6], tdbDate_, 3, 0);
         pair(labels_[5], cboField_[1], 3, 1);
         g->addWidget(c1Elastic6_, 4, 3);
-        QWidget* order[] = {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2], cboField_[1]};
-        for (int i = 0; i + 1 < int(std::size(order)); ++i)
-            setTabOrder(order[i], order[i + 1]);
+        // This layout names its own Tab order for these seven.
+        ui::setFixedTabOrder(this, {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2],
+                                    cboField_[1]});
     } else {
         pair(labels_[0], txtField_[0], 0, 0);
         pair(labels_[1], txtField_[1], 0, 1);

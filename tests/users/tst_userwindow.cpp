@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/GridChecks.h"
+#include "fixtures/TabWalk.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
@@ -397,6 +398,34 @@ private slots:
         UserRegisterWindow w(site == "00516" ? kSiteRegisterWindowName : kRegisterWindowName);
         QCOMPARE(w.list()->rowCount(), 1);
         QVERIFY2(fixtures::cutTexts(w.list()).isEmpty(), qPrintable(fixtures::cutTexts(w.list()).join("; ")));
+    }
+
+    // Tab goes through the editor's fields as they stand on the screen, row by row; the student
+    // number layout of site 00314 keeps the order it names for its seven fields.
+    void editorTabOrder_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("VORAN") << "" << QStringList{"txtField(0)", "txtField(1)", "cboField(0)", "cboField(1)",
+                                                     "txtField(2)", "txtField(3)", "TDBDate", "txtField(4)",
+                                                     "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                     "chkAutoTime", "txtField(7)"};
+        QTest::newRow("00314") << "00314" << QStringList{"txtField(0)", "txtField(1)", "txtField(4)", "txtField(3)",
+                                                          "cboField(0)", "txtField(2)", "TDBDate", "cboField(1)",
+                                                          "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                          "chkAutoTime", "txtField(7)"};
+    }
+    void editorTabOrder()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, order);
+        WindowCase c(site);
+        c.addUser("00001234", "홍길동");
+        UserRegisterWindow w;
+        QVERIFY(fixtures::showActive(&w));
+        const QStringList reached = fixtures::tabWalk(&w, order);
+        w.hide(); // the focus leaves the editor while the window is whole
+        QCOMPARE(reached, order);
     }
 
     void searchByTheBoxes()
