@@ -51,7 +51,7 @@ PersonCorrectionWindow::PersonCorrectionWindow(QWidget* parent)
     events_->setObjectName(QStringLiteral("VSFGData"));
     events_->setHeaderSorting(false);
     events_->setColumns({{QStringLiteral("순번"), 800, Qt::AlignRight},
-                         {QStringLiteral("발생시각"), 1200, Qt::AlignHCenter},
+                         ui::GridColumn{QStringLiteral("발생시각"), 1200, Qt::AlignHCenter}.showing(ui::ValueKind::Time),
                          {QStringLiteral("신호내역"), 2000, Qt::AlignLeft},
                          {QStringLiteral("설치장소"), 3000, Qt::AlignLeft}});
     placeTwips(events_, 11100, 1260, 4080, 7875);

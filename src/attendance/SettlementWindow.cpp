@@ -55,6 +55,12 @@ SettlementWindow::SettlementWindow(QWidget* parent)
     for (int c = 0; c < captionsOfList.size(); ++c)
         columns.append({captionsOfList.at(c), widths.value(c, 1500),
                         Settlement::leftAligned(c) ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment(Qt::AlignHCenter)});
+    // The card; 지각 to the second overtime (and 특근 and 합계 where the list has them) hold a
+    // count of days and their total time, 특근 elsewhere a count alone.
+    columns[0].kind = ui::ValueKind::Card;
+    for (int c = 5; c < columns.size(); ++c)
+        if (c <= 8 || columns.size() > 10)
+            columns[c].kind = ui::ValueKind::Tally;
     list()->setColumns(columns);
     placeTwips(list(), 0, 1215, width, 8355 - 1215);
     connect(list(), &QAbstractItemView::doubleClicked, this, &SettlementWindow::openCorrection);

@@ -70,6 +70,11 @@ TimeTemplateWindow::TimeTemplateWindow(const QString& systemName)
     QList<ui::GridColumn> grid;
     for (int c = 0; c < columns.size(); ++c)
         grid.append({columns[c].caption, columns[c].widthTwips, Qt::AlignHCenter, c == 0});
+    // The two ranges and the two overtime starts.
+    for (int c : {3, 4})
+        grid[c].kind = ui::ValueKind::TimeRange;
+    for (int c : {5, 6})
+        grid[c].kind = ui::ValueKind::Time;
     list()->setColumns(grid);
 
     QHBoxLayout* buttonRow = addEditorButtons();

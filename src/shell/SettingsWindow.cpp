@@ -2,6 +2,7 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Session.h"
@@ -40,6 +41,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
       folderModel_(new QFileSystemModel(this)),
       fileModel_(new QFileSystemModel(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm환경자료"));
     setWindowTitle(QStringLiteral("프로그램 환경설정"));
     const bool compact = ProgramSettings::compactEdition();

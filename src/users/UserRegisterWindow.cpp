@@ -13,6 +13,7 @@
 #include "link/FrameRouter.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegEngine.h"
@@ -204,7 +205,8 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
 
     vsfgCard_ = new ui::ListGrid(page);
     vsfgCard_->setObjectName(QStringLiteral("VSFGCard"));
-    vsfgCard_->setColumns({{QStringLiteral("순번"), 1000}, {QStringLiteral("카드번호"), 1500}});
+    vsfgCard_->setColumns(
+        {{QStringLiteral("순번"), 1000}, ui::GridColumn{QStringLiteral("카드번호"), 1500}.showing(ui::ValueKind::Card)});
     vsfgCard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgCard_->setFixedWidth(px(2900));
     connect(vsfgCard_, &QAbstractItemView::doubleClicked, this, &UserRegisterWindow::cardGridDoubleClicked);
@@ -216,13 +218,13 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     fingerPanel_->setObjectName(QStringLiteral("C1Image"));
 
     // The list: seven columns, multi-row selection for the delete.
-    list()->setColumns({{QString(), 1200},
+    list()->setColumns({ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Card),
                         {QString(), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1200}});
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Date)});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (policy_->boundUserList()) {
         // TDBGData: the joined list bound by field name, read-only, one row at a time, always in
@@ -267,7 +269,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
 {
     tdbgSeek_ = new ui::ListGrid(page);
     tdbgSeek_->setObjectName(QStringLiteral("TDBGSeek"));
-    tdbgSeek_->setColumns({{QStringLiteral("카드번호"), 1100},
+    tdbgSeek_->setColumns({ui::GridColumn{QStringLiteral("카드번호"), 1100}.showing(ui::ValueKind::Card),
                            {QStringLiteral("사용자명"), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                            {QStringLiteral("지문"), 600},
                            {QStringLiteral("퇴사구분"), 0, Qt::AlignHCenter, true},
@@ -285,7 +287,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgDataCard_ = new ui::ListGrid(page);
     vsfgDataCard_->setObjectName(QStringLiteral("VSFGDataCard"));
     vsfgDataCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1600, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("상태"), 1000},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
@@ -293,7 +295,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgTermCard_ = new ui::ListGrid(page);
     vsfgTermCard_->setObjectName(QStringLiteral("VSFGTermCard"));
     vsfgTermCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1400, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
     vsfgTermCard_->setColourColumn(3);
@@ -446,9 +448,9 @@ void UserRegisterWindow::applyFace()
         pair(labels_[6], tdbDate_, 3, 0);
         pair(labels_[5], cboField_[1], 3, 1);
         g->addWidget(c1Elastic6_, 4, 3);
-        QWidget* order[] = {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2], cboField_[1]};
-        for (int i = 0; i + 1 < int(std::size(order)); ++i)
-            setTabOrder(order[i], order[i + 1]);
+        // This layout names its own Tab order for these seven.
+        ui::setFixedTabOrder(this, {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2],
+                                    cboField_[1]});
     } else {
         pair(labels_[0], txtField_[0], 0, 0);
         pair(labels_[1], txtField_[1], 0, 1);

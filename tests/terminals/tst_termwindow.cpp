@@ -3,12 +3,14 @@
 // keeps blank cells last, save into the list, the field checks and the LAN finder button.
 #include "core/Rights.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/TabWalk.h"
 #include "link/LinkFixture.h"
 #include "terminals/TerminalRegisterWindow.h"
 #include "termsim/SimulatedTerminal.h"
 #include "ui/ButtonArray.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -87,6 +89,24 @@ private slots:
         QVERIFY(w.field(2)->isVisibleTo(&w));
         QVERIFY(!w.field(3)->isVisibleTo(&w));
         QVERIFY(!w.field(4)->isVisibleTo(&w));
+    }
+
+    // After "신규" the operator types the new terminal's code at once.
+    void newPutsTheFocusInTheCode()
+    {
+        WindowCase c;
+        c.addRow("001", "정문");
+        c.addRow("002", "후문");
+        core::G().gOperatorGrade = "0";
+        TerminalRegisterWindow w;
+        QVERIFY(fixtures::showActive(&w));
+        w.list()->setFocus();
+        w.list()->setCurrentRow(1);
+        QTest::mouseClick(w.buttons()->button(ui::ListEditorWindow::New), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.field(0)));
+        QCoreApplication::processEvents(); // the field selects its text on entry
+        QTest::keyClicks(QApplication::focusWidget(), "009");
+        QCOMPARE(w.field(0)->text(), QString("009"));
     }
 
     void portFieldsAreCheckedOnLeaving()

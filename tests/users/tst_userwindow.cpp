@@ -7,12 +7,15 @@
 #include "core/Rights.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/GridChecks.h"
+#include "fixtures/TabWalk.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/RegCommands.h"
+#include "users/RegisterPolicy.h"
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
@@ -374,6 +377,56 @@ private slots:
     }
 
     // --- List, search and editor ---------------------------------------------------------------
+
+    // The list shows a real user's card, phones and issue date and every caption whole at the
+    // grid's font: the plain list, the QELM edition's, and the bound list of site 00516.
+    void listShowsItsValues_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("edition");
+        QTest::newRow("VORAN") << "" << "VORAN";
+        QTest::newRow("QELM") << "" << "QELM";
+        QTest::newRow("00516") << "00516" << "VORAN";
+    }
+    void listShowsItsValues()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, edition);
+        WindowCase c(site, edition);
+        c.addUser("1A2B0C3D", "한가람", "001", "001", "02-2345-6789");
+        c.exec("UPDATE 사용자관리 SET 발급일자 = '2026-12-28', 휴대전화 = '010-2345-6789'");
+        UserRegisterWindow w(site == "00516" ? kSiteRegisterWindowName : kRegisterWindowName);
+        QCOMPARE(w.list()->rowCount(), 1);
+        QVERIFY2(fixtures::cutTexts(w.list()).isEmpty(), qPrintable(fixtures::cutTexts(w.list()).join("; ")));
+    }
+
+    // Tab goes through the editor's fields as they stand on the screen, row by row; the student
+    // number layout of site 00314 keeps the order it names for its seven fields.
+    void editorTabOrder_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("VORAN") << "" << QStringList{"txtField(0)", "txtField(1)", "cboField(0)", "cboField(1)",
+                                                     "txtField(2)", "txtField(3)", "TDBDate", "txtField(4)",
+                                                     "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                     "chkAutoTime", "txtField(7)"};
+        QTest::newRow("00314") << "00314" << QStringList{"txtField(0)", "txtField(1)", "txtField(4)", "txtField(3)",
+                                                          "cboField(0)", "txtField(2)", "TDBDate", "cboField(1)",
+                                                          "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                          "chkAutoTime", "txtField(7)"};
+    }
+    void editorTabOrder()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, order);
+        WindowCase c(site);
+        c.addUser("00001234", "홍길동");
+        UserRegisterWindow w;
+        QVERIFY(fixtures::showActive(&w));
+        const QStringList reached = fixtures::tabWalk(&w, order);
+        w.hide(); // the focus leaves the editor while the window is whole
+        QCOMPARE(reached, order);
+    }
 
     void searchByTheBoxes()
     {
