@@ -159,6 +159,14 @@ void TimeTemplateWindow::applySwitch(int i)
     }
 }
 
+TimeTemplateWindow::~TimeTemplateWindow()
+{
+    // A window that goes while one of its time boxes has the focus takes the focus away from it
+    // only after this class's members are gone; the box's last edit must not reach them.
+    for (ui::TimeBox* box : times_)
+        box->disconnect(this);
+}
+
 void TimeTemplateWindow::switchClicked(int i)
 {
     if (!overtimeSwitchesAllowed(overtime_[1]->isChecked(), times_[4]->value()))

@@ -422,6 +422,20 @@ private slots:
         QVERIFY(prompt.asked.isEmpty());
     }
 
+    // A window closed while a time box holds the focus, and an edit not yet settled, goes whole.
+    void aWindowGoesWhileATimeBoxHasTheFocus()
+    {
+        QVERIFY(data_.workTypes("1교대 _"));
+        ScriptedPrompt prompt;
+        auto* w = new rules::TimeTemplateWindow;
+        QVERIFY(fixtures::showActive(w));
+        auto* box = field<ui::TimeBox>(w, QStringLiteral("TDBTime(2)"));
+        box->setFocus();
+        QTest::keyClicks(box, "0830");
+        delete w;
+        QVERIFY(prompt.asked.isEmpty());
+    }
+
     void overtimeSwitchesFollowTheRuleOnlyWhenClicked()
     {
         QVERIFY(data_.workTypes("1교대 _"));
