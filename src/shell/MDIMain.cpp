@@ -210,10 +210,12 @@ void MDIMain::toolbarClicked(int index)
 
 void MDIMain::showChild(QWidget* window)
 {
-    // A window that gave itself a size keeps it inside its frame; left alone, the frame would
-    // fit the window to its layout's smallest comfortable size.
+    // A window that gave itself a size gave its outer size, frame and caption included: the
+    // frame takes it and the window gets what the frame leaves. Left alone, the frame fits the
+    // window to its layout's smallest comfortable size. No frame outgrows the work area or
+    // opens past its edges.
     const bool sized = window->testAttribute(Qt::WA_Resized);
-    const QSize size = window->size();
+    const QSize outer = window->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName());
@@ -221,8 +223,9 @@ void MDIMain::showChild(QWidget* window)
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     window->show();
     sub->show();
-    if (sized && window->size() != size)
-        sub->resize(sub->size() + size - window->size());
+    if (sized)
+        sub->resize(outer);
+    sub->setGeometry(core::fitInside(sub->geometry(), mdi_->viewport()->rect()));
     mdi_->setActiveSubWindow(sub);
 }
 

@@ -532,9 +532,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto* window = qobject_cast<shell::OperatorAccountsWindow*>(core::ShowChildForm("frm사용자코드"));
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(735, 477)); // 11025 x 7155 twips
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         QVERIFY(frame);
+        QCOMPARE(frame->size(), QSize(735, 477)); // 11025 x 7155 twips, caption and frame included
         QVERIFY(main.mdiArea()->viewport()->rect().contains(frame->geometry()));
         QTableWidget* list = window->list();
         QTRY_VERIFY(list->viewport()->width() >= list->horizontalHeader()->length());
