@@ -56,7 +56,7 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
 {
     const RegisterFace face = registerFace();
     setWindowTitle(face.caption);
-    setSizeTwips(10935, 6675);
+    setSizeTwips(11025, 7155);
 
     // --- Editor -----------------------------------------------------------------------------
     for (int i = 0; i < 5; ++i) {
@@ -175,7 +175,6 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
                         {QStringLiteral("IP Address"), 2000, centre, true},
                         {QStringLiteral("IP Port"), 2000, centre, true},
                         {QStringLiteral("단말기용도"), 2000, centre, true}});
-    list()->setMinimumHeight(ui::twipsToPixels(3675));
 
     notice_ = new QLabel(kConnectingText, list());
     notice_->setObjectName(QStringLiteral("C1ConnTest"));
@@ -217,6 +216,7 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(ui::twipsToPixels(1095));
     auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(ui::twipsToPixels(120), 0, ui::twipsToPixels(120), 0);
     bottomLayout->addWidget(rmt_->button(0));
     auto* line = new QFrame(bottom);
     line->setFrameShape(QFrame::VLine);

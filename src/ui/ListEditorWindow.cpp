@@ -50,6 +50,11 @@ void ListEditorWindow::closeWindow() { closeHostedWindow(this); }
 
 void ListEditorWindow::setSizeTwips(int width, int height) { resize(twipsToPixels(width), twipsToPixels(height)); }
 
+void ListEditorWindow::setClientSizeTwips(int width, int height)
+{
+    resize(QSize(twipsToPixels(width), twipsToPixels(height)).grownBy(core::windowFrameMargins(this)));
+}
+
 void ListEditorWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

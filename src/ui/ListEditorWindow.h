@@ -71,8 +71,11 @@ protected:
     // when it has not changed: after a list, a save answered No, a delete.
     void showCurrentRow() { rowToFields(list_->currentRow()); }
 
-    // The window's client size in twips.
+    // The window's size in twips: its outer size, frame and caption included, as the main
+    // window shows it.
     void setSizeTwips(int width, int height);
+    // The window's size in twips where its design gives the area inside the frame.
+    void setClientSizeTwips(int width, int height);
     void changeEvent(QEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -45,6 +45,10 @@ struct Options {
         group->setExclusive(true);
     }
 };
+
+// The height of the fields of a settings row, that of an option row: the 23 rows of a side fit
+// the tab at the program's font.
+constexpr int kRowHeight = 20;
 
 QString named(const char* name, int side, int element = -1)
 {
@@ -102,18 +106,41 @@ QCheckBox* ConfigPanel::advertBox(int side) const { return side_[std::size_t(sid
 
 void ConfigPanel::build()
 {
-    auto* page = new QWidget;
-    grid_ = new QGridLayout(page);
-    grid_->setVerticalSpacing(2);
-    int row = 0;
     for (int s = 0; s < 2; ++s)
         side_[std::size_t(s)] = new Controls;
 
-    auto caption = [this](int n, const QString& text) {
+    // Each side is a panel with labels of its own: the single settings in two columns of label
+    // and setting (the byte family's settings in the places of the ASCII family's that it
+    // hides), then the schedule, the ten modes and the keypad across the panel. Everything is
+    // in view at once, so that the operator reads the two sides row by row.
+    std::array<QGridLayout*, 2> grids{};
+    auto* sides = new QHBoxLayout;
+    sides->setSpacing(6);
+    for (int s = 0; s < 2; ++s) {
+        auto* panel = new QFrame;
+        panel->setObjectName(s == 0 ? QStringLiteral("C1ElasticPC") : QStringLiteral("C1ElasticTerm"));
+        panel->setFrameShape(QFrame::StyledPanel);
+        QGridLayout* g = grids[std::size_t(s)] = new QGridLayout(panel);
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(0);
+        g->setColumnStretch(3, 1);
+        g->addWidget(new QLabel(s == 0 ? QStringLiteral("컴퓨터 설정값") : QStringLiteral("단말기 설정값")), 0, 0, 1, 4);
+        sides->addWidget(panel, 1);
+    }
+
+    // A setting's label: ctTextLabel(n) on the PC's side, which the comparison colours, and its
+    // twin on the terminal's side, which shows the same caption.
+    auto caption = [this](int n, int side, const QString& text) {
         auto* l = new QLabel(text);
-        l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(n));
-        l->setAutoFillBackground(true);
-        labels_.insert(n, l);
+        if (side == 0) {
+            l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(n));
+            l->setAutoFillBackground(true);
+            labels_.insert(n, l);
+        } else {
+            l->setObjectName(QStringLiteral("ctTextLabelTerm(%1)").arg(n));
+            twinLabels_.insert(n, l);
+        }
         return l;
     };
     auto lineEdit = [](const QString& name, int side, int maxLength) {
@@ -121,6 +148,7 @@ void ConfigPanel::build()
         e->setObjectName(name);
         e->setMaxLength(maxLength);
         e->setReadOnly(side == 1);
+        e->setFixedHeight(kRowHeight);
         return e;
     };
     auto number = [&](const char* name, int side, int lo, int hi, int element = -1) {
@@ -131,6 +159,7 @@ void ConfigPanel::build()
     auto combo = [](const char* name, int side, const QStringList& entries = {}) {
         auto* c = new QComboBox;
         c->setObjectName(named(name, side));
+        c->setFixedHeight(kRowHeight);
         fill(c, entries);
         return c;
     };
@@ -143,6 +172,7 @@ void ConfigPanel::build()
         o.box = new QWidget;
         auto* h = new QHBoxLayout(o.box);
         h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(4);
         o.group = new QButtonGroup(o.box);
         for (int i = 0; i < texts.size(); ++i) {
             auto* b = new QRadioButton(texts[i]);
@@ -156,77 +186,48 @@ void ConfigPanel::build()
     auto time = [](int side, int element) {
         auto* t = new QTimeEdit;
         t->setObjectName(named("DTPTime", side, element));
+        t->setFixedHeight(kRowHeight);
         t->setDisplayFormat(QStringLiteral("HH:mm"));
         return t;
     };
-    // One row: its label, then the editable and the read-back widgets of each side.
-    auto addRow = [&](int n, const QString& text, const std::function<QList<QWidget*>(int)>& make) {
-        grid_->addWidget(caption(n, text), row, 0);
+    // The widgets of one place, side by side; those a family hides leave no gap.
+    auto cell = [](const QList<QWidget*>& widgets) {
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(4);
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        h->addStretch(1);
+        return box;
+    };
+    // One place of a side's grid: the labels (one shown at a time) in `column`, the widgets
+    // made for the side in the next column, across `span` columns.
+    auto place = [&](int row, int column, const QList<std::pair<int, QString>>& labels,
+                     const std::function<QList<QWidget*>(int)>& make, int span = 1) {
         for (int s = 0; s < 2; ++s) {
-            auto* box = new QWidget;
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
-            for (QWidget* w : make(s))
-                h->addWidget(w);
-            h->addStretch(1);
-            grid_->addWidget(box, row, 1 + s);
+            QGridLayout* g = grids[std::size_t(s)];
+            for (const auto& [n, text] : labels)
+                g->addWidget(caption(n, s, text), row, column);
+            g->addWidget(cell(make(s)), row, column + 1, 1, span);
         }
-        ++row;
     };
 
-    auto* head0 = new QLabel(QStringLiteral("컴퓨터 설정값"));
-    auto* head1 = new QLabel(QStringLiteral("단말기 설정값"));
-    grid_->addWidget(head0, row, 1);
-    grid_->addWidget(head1, row, 2);
-    ++row;
-
+    // The left column of single settings.
     for (int i = 0; i < 2; ++i)
-        addRow(36 + i, QStringLiteral("관리자 #%1").arg(i + 1), [&](int s) {
+        place(1 + i, 0, {{36 + i, QStringLiteral("관리자 #%1").arg(i + 1)}}, [&](int s) {
             side_[s]->txtMCard[i] = lineEdit(named("txtMCard", s, i), s, 20);
             return QList<QWidget*>{side_[s]->txtMCard[i]};
         });
-    addRow(11, QStringLiteral("회사코드"), [&](int s) {
+    place(3, 0, {{11, QStringLiteral("회사코드")}}, [&](int s) {
         side_[s]->txtCompCode = number("txtCompCode", s, 1, 9999);
         return QList<QWidget*>{side_[s]->txtCompCode};
     });
-    addRow(12, QStringLiteral("기기코드"), [&](int s) {
+    place(4, 0, {{12, QStringLiteral("기기코드")}}, [&](int s) {
         side_[s]->txtDeviceID = number("txtDeviceID", s, 0, 255);
         return QList<QWidget*>{side_[s]->txtDeviceID};
     });
-    addRow(13, QString(), [&](int s) {
-        Controls& c = *side_[s];
-        c.txtCurrMode = combo("txtCurrMode", s);
-        c.txtBackLight = number("txtBackLight", s, 0, 60);
-        c.chk아이콘한글 = check(named("chk아이콘한글", s), QStringLiteral("아이콘 한글표시"));
-        return QList<QWidget*>{c.txtCurrMode, c.txtBackLight, c.chk아이콘한글};
-    });
-    addRow(14, QString(), [&](int s) {
-        Controls& c = *side_[s];
-        options(c.optSig, "optSig", s, {QStringLiteral("저장안함"), QStringLiteral("저장함")});
-        c.txtServerIP = lineEdit(named("txtServerIP", s), 1, 15);
-        c.txtServerPort = lineEdit(named("txtServerPort", s), 1, 5);
-        return QList<QWidget*>{c.optSig.box, c.txtServerIP, c.txtServerPort};
-    });
-    addRow(15, QString(), [&](int s) {
-        Controls& c = *side_[s];
-        options(c.optReadType, "optReadType", s, {QStringLiteral("가능함"), QStringLiteral("버튼선택")});
-        QList<QWidget*> out{c.optReadType.box};
-        for (int i = 0; i < 3; ++i)
-            out << (c.txtIP[i] = lineEdit(named("txtIP", s, i), 1, 15));
-        c.chkDHCP = check(named("chkDHCP", s), QStringLiteral("DHCP"));
-        c.chkDHCP->setEnabled(s == 1);
-        out << c.chkDHCP;
-        return out;
-    });
-    addRow(16, QStringLiteral("카드다시읽기"), [&](int s) {
-        options(side_[s]->optReadTime, "optReadTime", s, {QStringLiteral("빠름"), QStringLiteral("보통"), QStringLiteral("느림")});
-        return QList<QWidget*>{side_[s]->optReadTime.box};
-    });
-    addRow(35, QStringLiteral("카드읽기방식"), [&](int s) {
-        options(side_[s]->OptCardRead, "OptCardRead", s, {QStringLiteral("카드번호"), QStringLiteral("사원번호")});
-        return QList<QWidget*>{side_[s]->OptCardRead.box};
-    });
-    addRow(31, QString(), [&](int s) {
+    place(5, 0, {{31, QString()}}, [&](int s) {
         // Its own validator: the family's layout moves the top.
         side_[s]->TDBNTxDelayTime = lineEdit(named("TDBNTxDelayTime", s), s, 6);
         side_[s]->txDelayLimits = new QIntValidator(0, 9, side_[s]->TDBNTxDelayTime);
@@ -234,7 +235,7 @@ void ConfigPanel::build()
         return QList<QWidget*>{side_[s]->TDBNTxDelayTime};
     });
     for (int r = 1; r <= 2; ++r)
-        addRow(16 + r, QStringLiteral("%1번 Relay").arg(r), [&](int s) {
+        place(5 + r, 0, {{16 + r, QStringLiteral("%1번 Relay").arg(r)}}, [&](int s) {
             Controls& c = *side_[s];
             QComboBox*& type = r == 1 ? c.cboR1Type : c.cboR2Type;
             QLineEdit*& time = r == 1 ? c.txtR1Time : c.txtR2Time;
@@ -242,48 +243,86 @@ void ConfigPanel::build()
             time = number(r == 1 ? "txtR1Time" : "txtR2Time", s, 0, 99);
             return QList<QWidget*>{type, time};
         });
-    const int advertLabels[] = {40, 73, 74};
-    const QString advertCaptions[] = {QStringLiteral("광고대기"), QStringLiteral("광고표시"), QStringLiteral("광고개수")};
-    for (int i = 0; i < 3; ++i)
-        addRow(advertLabels[i], advertCaptions[i], [&](int s) {
-            Controls& c = *side_[s];
-            c.txt광고[i] = number("txt광고", s, 0, i == 2 ? 20 : 255, i);
-            QList<QWidget*> out{c.txt광고[i]};
-            if (i == 2)
-                out << (c.chk광고 = check(named("chk광고", s), QStringLiteral("경계시 광고표시")));
-            return out;
-        });
-    addRow(78, QStringLiteral("시간표시/보정"), [&](int s) {
+    // The card and fingerprint list is out of use on every installation; the byte family shows
+    // the time's place and correction there.
+    place(8, 0, {{38, QStringLiteral("카드, 지문사용")}, {78, QStringLiteral("시간표시/보정")}}, [&](int s) {
         Controls& c = *side_[s];
+        c.cboCardFNG = combo("cboCardFNG", s, cardFingerEntries());
         c.cbo시간위치 = combo("cbo시간위치", s, cfg::timePositionEntries());
         c.txt시간보정 = number("txt시간보정", s, -30, 30);
-        return QList<QWidget*>{c.cbo시간위치, c.txt시간보정};
+        return QList<QWidget*>{c.cboCardFNG, c.cbo시간위치, c.txt시간보정};
     });
-    addRow(38, QStringLiteral("카드, 지문사용"), [&](int s) {
-        side_[s]->cboCardFNG = combo("cboCardFNG", s, cardFingerEntries());
-        return QList<QWidget*>{side_[s]->cboCardFNG};
-    });
-    addRow(39, QStringLiteral("자료처리방식"), [&](int s) {
+    place(9, 0, {{39, QStringLiteral("자료처리방식")}}, [&](int s) {
         options(side_[s]->optNAND, "optNAND", s, {QString(), QString()});
         return QList<QWidget*>{side_[s]->optNAND.box};
     });
-    addRow(19, QStringLiteral("스케줄 기능"), [&](int s) {
+
+    // The right column of single settings.
+    place(1, 2, {{13, QString()}}, [&](int s) {
+        Controls& c = *side_[s];
+        c.txtCurrMode = combo("txtCurrMode", s);
+        c.txtBackLight = number("txtBackLight", s, 0, 60);
+        c.chk아이콘한글 = check(named("chk아이콘한글", s), QStringLiteral("아이콘 한글표시"));
+        return QList<QWidget*>{c.txtCurrMode, c.txtBackLight, c.chk아이콘한글};
+    });
+    place(2, 2, {{14, QString()}}, [&](int s) {
+        Controls& c = *side_[s];
+        options(c.optSig, "optSig", s, {QStringLiteral("저장안함"), QStringLiteral("저장함")});
+        c.txtServerIP = lineEdit(named("txtServerIP", s), 1, 15);
+        c.txtServerPort = lineEdit(named("txtServerPort", s), 1, 5);
+        return QList<QWidget*>{c.optSig.box, c.txtServerIP, c.txtServerPort};
+    });
+    place(3, 2, {{15, QString()}}, [&](int s) {
+        Controls& c = *side_[s];
+        options(c.optReadType, "optReadType", s, {QStringLiteral("가능함"), QStringLiteral("버튼선택")});
+        c.txtIP[0] = lineEdit(named("txtIP", s, 0), 1, 15);
+        c.chkDHCP = check(named("chkDHCP", s), QStringLiteral("DHCP"));
+        c.chkDHCP->setEnabled(s == 1);
+        return QList<QWidget*>{c.optReadType.box, c.txtIP[0], c.chkDHCP};
+    });
+    place(4, 2, {{16, QStringLiteral("카드다시읽기")}}, [&](int s) {
+        Controls& c = *side_[s];
+        options(c.optReadTime, "optReadTime", s, {QStringLiteral("빠름"), QStringLiteral("보통"), QStringLiteral("느림")});
+        c.txtIP[1] = lineEdit(named("txtIP", s, 1), 1, 15);
+        return QList<QWidget*>{c.optReadTime.box, c.txtIP[1]};
+    });
+    place(5, 2, {{35, QStringLiteral("카드읽기방식")}}, [&](int s) {
+        Controls& c = *side_[s];
+        options(c.OptCardRead, "OptCardRead", s, {QStringLiteral("카드번호"), QStringLiteral("사원번호")});
+        c.txtIP[2] = lineEdit(named("txtIP", s, 2), 1, 15);
+        return QList<QWidget*>{c.OptCardRead.box, c.txtIP[2]};
+    });
+    const int advertLabels[] = {40, 73, 74};
+    const QString advertCaptions[] = {QStringLiteral("광고대기"), QStringLiteral("광고표시"), QStringLiteral("광고개수")};
+    for (int i = 0; i < 3; ++i)
+        place(6 + i, 2, {{advertLabels[i], advertCaptions[i]}}, [&](int s) {
+            side_[s]->txt광고[i] = number("txt광고", s, 0, i == 2 ? 20 : 255, i);
+            return QList<QWidget*>{side_[s]->txt광고[i]};
+        });
+    place(9, 2, {}, [&](int s) {
+        side_[s]->chk광고 = check(named("chk광고", s), QStringLiteral("경계시 광고표시"));
+        return QList<QWidget*>{side_[s]->chk광고};
+    });
+
+    // Across the panel.
+    place(10, 0, {{19, QStringLiteral("스케줄 기능")}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.OptSch, "OptSch", s, {QStringLiteral("사용안함"), QStringLiteral("사용함")});
         c.txtModeTime = number("txtModeTime", s, 0, 20);
         return QList<QWidget*>{c.OptSch.box, c.txtModeTime};
-    });
-    grid_->addWidget(new QLabel(QStringLiteral("출력내용 / 시작 / 종료")), row++, 1);
+    }, 3);
+    for (QGridLayout* g : grids)
+        g->addWidget(new QLabel(QStringLiteral("출력내용 / 시작 / 종료")), 11, 1, 1, 3);
     for (int k = 0; k < cfg::kModes; ++k)
-        addRow(21 + k, QStringLiteral("%1번 모드").arg(k), [&](int s) {
+        place(12 + k, 0, {{21 + k, QStringLiteral("%1번 모드").arg(k)}}, [&](int s) {
             Controls& c = *side_[s];
             c.txtMenu[k] = lineEdit(named("txtMenu", s, k), s, 10);
             c.DTPTime[2 * k] = time(s, 2 * k);
             c.DTPTime[2 * k + 1] = time(s, 2 * k + 1);
             c.chkMenu[k] = check(named("chkMenu", s, k), QString());
             return QList<QWidget*>{c.txtMenu[k], c.DTPTime[2 * k], c.DTPTime[2 * k + 1], c.chkMenu[k]};
-        });
-    addRow(20, QStringLiteral("방범 키패드"), [&](int s) {
+        }, 3);
+    place(12 + cfg::kModes, 0, {{20, QStringLiteral("방범 키패드")}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.OptAlarm, "OptAlarm", s, {QStringLiteral("미사용"), QStringLiteral("종류1"), QStringLiteral("종류2")});
         c.cbo주장치 = combo("cbo주장치", s, cfg::controllerEntries());
@@ -291,15 +330,10 @@ void ConfigPanel::build()
         c.chk근태연동 = check(named("chk근태연동", s), QStringLiteral("연동"));
         c.chk경계그림 = check(named("chk경계그림", s), QStringLiteral("그림"));
         return QList<QWidget*>{c.OptAlarm.box, c.cbo주장치, c.txtPRXkpID, c.chk근태연동, c.chk경계그림};
-    });
-    // The card and fingerprint list is out of use on every installation.
-    labels_[38]->hide();
+    }, 3);
+    showLabel(38, false);
     for (int s = 0; s < 2; ++s)
         side_[s]->cboCardFNG->hide();
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(page);
-    scroll->setWidgetResizable(true);
     auto* buttonRow = new QHBoxLayout;
     const QString captions[] = {QStringLiteral("내보내기"), QStringLiteral("불러오기"), QStringLiteral("PG진입"),
                                 QStringLiteral("시간설정"), QStringLiteral("저장")};
@@ -313,22 +347,35 @@ void ConfigPanel::build()
     }
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(scroll, 1);
+    v->setSpacing(4);
+    v->addLayout(sides, 1);
     v->addLayout(buttonRow);
+}
+
+void ConfigPanel::showLabel(int n, bool shown)
+{
+    labels_[n]->setVisible(shown);
+    twinLabels_[n]->setVisible(shown);
+}
+
+void ConfigPanel::captionLabel(int n, const QString& text)
+{
+    labels_[n]->setText(text);
+    twinLabels_[n]->setText(text);
 }
 
 void ConfigPanel::applyLayout(const cfg::Layout& l)
 {
     layout_ = l;
     const bool byte = l.byteFamily();
-    labels_[13]->setText(l.row180Caption);
-    labels_[14]->setText(l.row525Caption);
-    labels_[15]->setText(l.row885Caption);
-    labels_[31]->setText(l.txDelayCaption);
+    captionLabel(13, l.row180Caption);
+    captionLabel(14, l.row525Caption);
+    captionLabel(15, l.row885Caption);
+    captionLabel(31, l.txDelayCaption);
     for (int n : {16, 35})
-        labels_[n]->setVisible(!byte);
+        showLabel(n, !byte);
     for (int n : {40, 73, 74, 78})
-        labels_[n]->setVisible(byte);
+        showLabel(n, byte);
     // Program mode is a command of the ASCII family only.
     buttons_[2]->setVisible(!byte);
     for (int s = 0; s < 2; ++s) {

@@ -13,7 +13,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,11 +51,14 @@ private:
     cfg::Side read(int side) const;
     void write(int side, const cfg::Side& s);
     void build();
+    // A setting's label and its twin on the terminal's side alike.
+    void showLabel(int n, bool shown);
+    void captionLabel(int n, const QString& text);
 
     std::array<Controls*, 2> side_{};
     QMap<int, QLabel*> labels_;
+    QMap<int, QLabel*> twinLabels_;
     std::array<QPushButton*, 5> buttons_{};
-    QGridLayout* grid_ = nullptr;
     cfg::Layout layout_;
 };
 

@@ -116,6 +116,8 @@ UserRegisterWindow::UserRegisterWindow(const QString& systemName, QWidget* paren
     ctTextJob_ = makeLabel(QStringLiteral("ctTextJob"), QString(), this);
     ctTextMsg_ = makeLabel(QStringLiteral("ctTextMsg"), QString(), this);
     auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
     root->addWidget(tabs_, 1);
     auto* foot = new QHBoxLayout;
     foot->addWidget(ctTextJob_, 1);
@@ -249,20 +251,32 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     editorGrid_ = new QGridLayout;
     editorGrid_->setHorizontalSpacing(px(120));
     editorGrid_->setVerticalSpacing(px(60));
-    auto* top = new QHBoxLayout;
-    top->addWidget(imageUser_, 0, Qt::AlignTop);
-    top->addLayout(editorGrid_, 1);
+    // The photo with the card check's switch under it, the editor beside them.
+    auto* photoColumn = new QVBoxLayout;
+    photoColumn->addWidget(imageUser_);
+    photoColumn->addWidget(chkCardRead_);
+    photoColumn->addStretch(1);
+    auto* editorRow = new QHBoxLayout;
+    editorRow->addLayout(photoColumn);
+    editorRow->addLayout(editorGrid_, 1);
+    // The list, with the captured cards beside it while the card check runs.
     auto* cardColumn = new QVBoxLayout;
-    cardColumn->addWidget(chkCardRead_);
     cardColumn->addWidget(vsfgCard_, 1);
     cardColumn->addWidget(ctTextSignal_);
-    top->addLayout(cardColumn);
-    top->addWidget(fingerPanel_);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(list());
+    listRow->addLayout(cardColumn);
+    listRow->addStretch(1);
 
-    auto* v = new QVBoxLayout(page);
-    v->addLayout(buttons()->row(kButtonOrder, {Close}));
-    v->addLayout(top);
-    v->addWidget(list(), 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(buttons()->row(kButtonOrder, {Close}));
+    left->addLayout(editorRow);
+    left->addLayout(listRow, 1);
+    // The fingerprint pictures beside all of it, from the top of the page.
+    auto* h = new QHBoxLayout(page);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->addLayout(left, 1);
+    h->addWidget(fingerPanel_, 0, Qt::AlignTop);
 }
 
 void UserRegisterWindow::buildRegistrationTab(QWidget* page)
@@ -383,6 +397,8 @@ void UserRegisterWindow::buildConfigurationTab(QWidget* page)
     picConnCfg_->hide();
 
     auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(4);
     auto* termRow = new QHBoxLayout;
     termRow->addWidget(cboTerm_[1], 1);
     termRow->addWidget(makeLabel(QStringLiteral("lblRTC"), QStringLiteral("단말기 현재시각"), page));
