@@ -6,6 +6,7 @@
 #include "core/Rights.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "link/DeviceNumber.h"
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/TermCfgRow.h"
@@ -245,6 +246,10 @@ bool ConfigTab::reportStore(const cfg::StoreResult& r)
         core::showWarning(QStringLiteral("\"") + r.setting
                               + QStringLiteral("\" 설정값을 숫자로 바꿀 수 없습니다. 값을 확인후 다시 저장하십시오."),
                           cfgtext::kInvalidTitle);
+        return false;
+    case cfg::StoreResult::Outcome::DeviceNo:
+        // The terminal register's rule and message: a number no frame carries is never stored.
+        core::showCritical(links::deviceNoRangeText(), links::kDeviceNoRangeTitle);
         return false;
     case cfg::StoreResult::Outcome::NoRow:
         core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);

@@ -723,6 +723,49 @@ private slots:
         QCOMPARE(t.received().size(), 0);
     }
 
+    // 기기번호 on the tab follows the frames' rule: a stored number beyond it is shown as it is, and
+    // "저장" never stores a number outside 0-255; it says why, as the terminal register does.
+    void deviceNumberBeyondTheFramesIsNotStored_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed"); // empty: the box as shown
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("TRM, a stored 300 as it is") << 0 << 300 << "" << false;
+        QTest::newRow("TRM, 256 typed") << 0 << 1 << "256" << false;
+        QTest::newRow("TRM, -1 typed") << 0 << 1 << "-1" << false;
+        QTest::newRow("KX1, 300 typed") << 3 << 1 << "300" << false;
+        QTest::newRow("TRM, 255 typed") << 0 << 300 << "255" << true;
+        QTest::newRow("KX1, 0 typed") << 3 << 1 << "0" << true;
+    }
+    void deviceNumberBeyondTheFramesIsNotStored()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        ConfigCase c;
+        c.addTerminal("T0001", kind, 1, "127.0.0.1", linktest::freePort(), stored);
+        c.fillRow("T0001");
+        Window win;
+        win.enterIdle(c.prompt);
+        QLineEdit* box = win.find<QLineEdit>("txtDeviceID");
+        QCOMPARE(box->text(), QString::number(stored));
+        if (!typed.isEmpty())
+            box->setText(typed);
+        c.prompt.answer(PromptAnswer::Yes);
+        win.press(4);
+        if (saved) {
+            QCOMPARE(texts(c.prompt).size(), 1); // the question alone
+            QCOMPARE(column("T0001", "기기번호").toString(), typed);
+        } else {
+            QCOMPARE(texts(c.prompt).value(1), QString("입력 정보확인: 기기번호는 0부터 255까지만 사용할 수 있습니다."));
+            QCOMPARE(c.prompt.asked.value(1).icon, core::PromptIcon::Critical);
+            QCOMPARE(column("T0001", "기기번호").toInt(), stored);
+            QCOMPARE(column("T0001", "관리자2").toString(), QString("12345678")); // nothing else stored either
+        }
+    }
+
     // The clock runs by one second a tick; a clock that is no date stops it with a message.
     void clockTickStopsOnABadClock()
     {
