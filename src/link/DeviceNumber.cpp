@@ -14,9 +14,11 @@ const QString kProcedure = QStringLiteral("GetTermDeviceNo");
 
 } // namespace
 
-QString deviceNoRangeText()
+QString deviceNoRangeText() { return deviceNoRangeText(proto::kDeviceNoMin, proto::kDeviceNoMax); }
+
+QString deviceNoRangeText(long long low, long long high)
 {
-    return QStringLiteral("기기번호는 %1부터 %2까지만 사용할 수 있습니다.").arg(proto::kDeviceNoMin).arg(proto::kDeviceNoMax);
+    return QStringLiteral("기기번호는 %1부터 %2까지만 사용할 수 있습니다.").arg(low).arg(high);
 }
 
 QString deviceNoRefusedText(const QString& code, const QString& stored)

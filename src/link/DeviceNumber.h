@@ -10,8 +10,13 @@
 
 namespace links {
 
-// "기기번호는 0부터 255까지만 사용할 수 있습니다." (the register's refusal of a typed number).
+// "기기번호는 0부터 255까지만 사용할 수 있습니다." (the register's refusal of a typed number), titled
+// as every refused input is.
 QString deviceNoRangeText();
+inline const QString kDeviceNoRangeTitle = QStringLiteral("입력 정보확인");
+// The same refusal for a window whose box keeps a narrower range within the frames' (the ASCII
+// settings page: 1 to 255).
+QString deviceNoRangeText(long long low, long long high);
 // The refusal of a job for terminal `code`, whose stored number `stored` no frame carries.
 inline const QString kDeviceNoRefusedTitle = QStringLiteral("작업불가");
 QString deviceNoRefusedText(const QString& code, const QString& stored);

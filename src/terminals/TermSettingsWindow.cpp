@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <limits>
+
 CHRONAL_REGISTER_WINDOW(terminals::TermSettingsWindow, "frm단말기환경2")
 
 namespace terminals {
@@ -91,7 +93,9 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
         mCard_[i] = box;
     }
     compCode_ = numberBox(QStringLiteral("txtCompCode"), 1, 9999, this);
-    deviceId_ = numberBox(QStringLiteral("txtDeviceID"), 1, 255, this);
+    // The stored number as it is, also one beyond what the page saves: the save refuses it with
+    // the reason, the box never cuts it.
+    deviceId_ = numberBox(QStringLiteral("txtDeviceID"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), this);
     currMode_ = entryList(QStringLiteral("txtCurrMode"), currentModeEntries(TermCfgValues().menu), this);
     r1Type_ = entryList(QStringLiteral("cboR1Type"), relayTypeEntries(), this);
     r2Type_ = entryList(QStringLiteral("cboR2Type"), relayTypeEntries(), this);
@@ -346,7 +350,11 @@ void TermSettingsWindow::runButton(int index)
     switch (index) {
     case SaveButton: {
         const int row = list()->currentRow();
-        TermSettingsPage::TermCfgSave(currentCode(), row < 0 ? QString() : list()->cell(row, SetColPlace), values());
+        if (TermSettingsPage::TermCfgSave(currentCode(), row < 0 ? QString() : list()->cell(row, SetColPlace), values())
+            == TermSettingsPage::Outcome::Invalid) {
+            deviceId_->setFocus();
+            deviceId_->selectAll();
+        }
         break;
     }
     case CloseButton: closeWindow(); break;

@@ -2,6 +2,8 @@
 
 #include "users/RegisterFace.h"
 
+#include "link/proto/Frames.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -224,7 +226,9 @@ void ConfigPanel::build()
         return QList<QWidget*>{side_[s]->txtCompCode};
     });
     place(4, 0, {{12, QStringLiteral("기기코드")}}, [&](int s) {
-        side_[s]->txtDeviceID = number("txtDeviceID", s, 0, 255);
+        // What a frame carries (the read-back twin from 1); a stored number beyond it is shown as
+        // it is, and the store refuses it.
+        side_[s]->txtDeviceID = number("txtDeviceID", s, int(proto::kDeviceNoMin), int(proto::kDeviceNoMax));
         return QList<QWidget*>{side_[s]->txtDeviceID};
     });
     place(5, 0, {{31, QString()}}, [&](int s) {

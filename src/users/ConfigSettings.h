@@ -112,7 +112,8 @@ void copyReadBack(Side& ed, const Side& term);
 
 // --- Stores ----------------------------------------------------------------------------------
 struct StoreResult {
-    enum class Outcome { Stored, Invalid, NoRow, Failed };
+    // DeviceNo: 기기번호 is a number that no frame carries (outside 0-255); nothing is stored.
+    enum class Outcome { Stored, Invalid, NoRow, Failed, DeviceNo };
     Outcome outcome = Outcome::Stored;
     QString setting; // Invalid: the caption of the setting that cannot be converted
 };

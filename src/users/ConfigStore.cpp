@@ -9,6 +9,7 @@
 #include "core/Logs.h"
 #include "core/Text.h"
 #include "core/db/Sql.h"
+#include "link/proto/Frames.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +28,7 @@ struct Assignments {
     QStringList columns;
     QVariantList values;
     QString invalid;
+    bool deviceOutOfRange = false; // the first failure: 기기번호 is a number no frame carries
 
     void set(const QString& column, const QVariant& value)
     {
@@ -46,6 +48,22 @@ struct Assignments {
     {
         if (const auto n = number(text, caption))
             set(column, *n);
+    }
+    // 기기번호: every frame carries it in one byte, so a larger number is refused, never stored.
+    void deviceColumn(const QString& text)
+    {
+        const QString caption = QStringLiteral("기기코드");
+        const auto n = number(text, caption);
+        if (!n)
+            return;
+        if (!proto::deviceByte(*n)) {
+            if (invalid.isEmpty()) {
+                invalid = caption;
+                deviceOutOfRange = true;
+            }
+            return;
+        }
+        set(QStringLiteral("기기번호"), *n);
     }
     // The leading digits of a list entry ("3:잔액만족" 3, "07:PRX-641/DT" 7).
     std::optional<int> entryCode(const QString& entry, int digits, const QString& caption)
@@ -133,7 +151,7 @@ struct BlockPairs {
 StoreResult write(const QString& code, const Assignments& a, const char* procedure)
 {
     if (!a.invalid.isEmpty())
-        return {StoreResult::Outcome::Invalid, a.invalid};
+        return {a.deviceOutOfRange ? StoreResult::Outcome::DeviceNo : StoreResult::Outcome::Invalid, a.invalid};
     QStringList sets;
     for (const QString& c : a.columns)
         sets << c + QStringLiteral(" = ?");
@@ -171,7 +189,7 @@ StoreResult storeByte(const QString& code, const Side& e, const Layout& layout, 
         return {StoreResult::Outcome::NoRow, {}};
     const BlockPairs from{block, *row};
     Assignments a;
-    a.numberColumn(QStringLiteral("기기번호"), e.txtDeviceID, QStringLiteral("기기코드"));
+    a.deviceColumn(e.txtDeviceID);
     a.numberColumn(QStringLiteral("회사코드"), e.txtCompCode, QStringLiteral("회사코드"));
     a.set(QStringLiteral("관리자1"), adminCard(e.txtMCard[0]));
     a.set(QStringLiteral("관리자2"), adminCard(e.txtMCard[1]));
@@ -251,7 +269,7 @@ StoreResult storeByte(const QString& code, const Side& e, const Layout& layout, 
 StoreResult storeAscii(const QString& code, const Side& e, const Layout& layout)
 {
     Assignments a;
-    a.numberColumn(QStringLiteral("기기번호"), e.txtDeviceID, QStringLiteral("기기코드"));
+    a.deviceColumn(e.txtDeviceID);
     a.numberColumn(QStringLiteral("회사코드"), e.txtCompCode, QStringLiteral("회사코드"));
     a.set(QStringLiteral("카드읽기"), e.OptCardRead == 0 ? 0 : 1);
     a.set(QStringLiteral("관리자1"), adminCard(e.txtMCard[0]));

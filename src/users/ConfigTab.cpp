@@ -6,6 +6,7 @@
 #include "core/Rights.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "link/DeviceNumber.h"
 #include "link/LinkSet.h"
 #include "link/ProtoBridge.h"
 #include "link/TermCfgRow.h"
@@ -97,12 +98,12 @@ void ConfigTab::User_CommCfgRead()
     if (engine_.byteFamily()) {
         if (!deviceOk())
             return;
-        engine_.sendFrame(links::toQt(proto::ByteCommandFrame::request(proto::Byte(engine_.mDeviceNo), proto::cmd::kConfigRead)),
-                          QStringLiteral("Comm CfgRead Click"));
+        engine_.sendAwaited(links::toQt(proto::ByteCommandFrame::request(proto::Byte(engine_.mDeviceNo), proto::cmd::kConfigRead)),
+                            QStringLiteral("Comm CfgRead Click"), regtext::kReadAgain);
         return;
     }
     engine_.User_BuffInitReg();
-    engine_.sendFrame(links::toQt(proto::ascii::configRead()), QStringLiteral("Comm CfgRead Click"));
+    engine_.sendAwaited(links::toQt(proto::ascii::configRead()), QStringLiteral("Comm CfgRead Click"), regtext::kReadAgain);
 }
 
 void ConfigTab::User_SendCfgDataKX1()
@@ -119,7 +120,8 @@ void ConfigTab::User_SendCfgDataKX1()
     if (!row)
         return;
     const proto::ByteConfigBlock block = proto::ByteConfigBlock::build(cfg::byteSettingsRow(*row), *termCfgBytes_);
-    if (engine_.sendFrame(links::toQt(block.writeFrame(proto::Byte(engine_.mDeviceNo))), QStringLiteral("Comm CfgWrite Click")))
+    if (engine_.sendAwaited(links::toQt(block.writeFrame(proto::Byte(engine_.mDeviceNo))), QStringLiteral("Comm CfgWrite Click"),
+                            regtext::kCfgWriteFailed))
         awaitedWrite_ = regtext::kCfgWriteFailed;
 }
 
@@ -132,7 +134,8 @@ void ConfigTab::User_CommCfgWrite()
     if (r.result != links::TermCfgRowRead::Result::One)
         return;
     engine_.User_BuffInitReg();
-    engine_.sendFrame(links::toQt(proto::AsciiConfigBlock::build(r.row).writeFrame()), QStringLiteral("Comm CfgWrite Click"));
+    engine_.sendAwaited(links::toQt(proto::AsciiConfigBlock::build(r.row).writeFrame()), QStringLiteral("Comm CfgWrite Click"),
+                        regtext::kCfgWriteFailed);
 }
 
 void ConfigTab::User_CommTimeRead()
@@ -141,12 +144,12 @@ void ConfigTab::User_CommTimeRead()
     if (engine_.byteFamily()) {
         if (!deviceOk())
             return;
-        engine_.sendFrame(links::toQt(proto::ByteCommandFrame::request(proto::Byte(engine_.mDeviceNo), proto::cmd::kClockRead)),
-                          QStringLiteral("Comm TimeRead Click"));
+        engine_.sendAwaited(links::toQt(proto::ByteCommandFrame::request(proto::Byte(engine_.mDeviceNo), proto::cmd::kClockRead)),
+                            QStringLiteral("Comm TimeRead Click"), regtext::kReadAgain);
         return;
     }
     engine_.User_BuffInitReg();
-    engine_.sendFrame(links::toQt(proto::ascii::clockRead()), QStringLiteral("Comm TimeRead Click"));
+    engine_.sendAwaited(links::toQt(proto::ascii::clockRead()), QStringLiteral("Comm TimeRead Click"), regtext::kReadAgain);
 }
 
 void ConfigTab::User_CommTimeWrite()
@@ -156,12 +159,13 @@ void ConfigTab::User_CommTimeWrite()
         if (!deviceOk())
             return;
         const proto::ClockSetFrame set{proto::Byte(engine_.mDeviceNo), pcClock()};
-        if (engine_.sendFrame(links::toQt(set.build()), QStringLiteral("Comm TimeSet Click")))
+        if (engine_.sendAwaited(links::toQt(set.build()), QStringLiteral("Comm TimeSet Click"), regtext::kClockWriteFailed))
             awaitedWrite_ = regtext::kClockWriteFailed;
         return;
     }
     engine_.User_BuffInitReg();
-    engine_.sendFrame(links::toQt(proto::ascii::clockWrite(pcClock())), QStringLiteral("Comm TimeSet Click"));
+    engine_.sendAwaited(links::toQt(proto::ascii::clockWrite(pcClock())), QStringLiteral("Comm TimeSet Click"),
+                        regtext::kClockWriteFailed);
 }
 
 // --- Replies ---------------------------------------------------------------------------------
@@ -242,6 +246,10 @@ bool ConfigTab::reportStore(const cfg::StoreResult& r)
         core::showWarning(QStringLiteral("\"") + r.setting
                               + QStringLiteral("\" 설정값을 숫자로 바꿀 수 없습니다. 값을 확인후 다시 저장하십시오."),
                           cfgtext::kInvalidTitle);
+        return false;
+    case cfg::StoreResult::Outcome::DeviceNo:
+        // The terminal register's rule and message: a number no frame carries is never stored.
+        core::showCritical(links::deviceNoRangeText(), links::kDeviceNoRangeTitle);
         return false;
     case cfg::StoreResult::Outcome::NoRow:
         core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);

@@ -37,6 +37,8 @@ constexpr int kFirstVersionTickMs = 200;
 constexpr int kVersionTickMs = 500;
 constexpr int kDisconnectDelayMs = 300;
 constexpr int kStreamPageSize = 274;
+// A configuration read whose answers the main window finds broken is asked again this often.
+constexpr int kConfigAsksAgain = 3;
 
 QString field(const QString& record, int n) { return core::GetField(record, n).trimmed(); }
 
@@ -73,6 +75,7 @@ RegEngine::RegEngine(const QString& owner, RegSteps& steps, QObject* parent)
     const T timers[] = {
         {&tmrConnChk, 300, true, &RegEngine::tmrConnChk_Timer},
         {&tmrConnCheck, kNetTimeoutMs, true, &RegEngine::tmrConnCheck_Timer},
+        {&tmrReplyChk, kNetTimeoutMs, true, &RegEngine::tmrReplyChk_Timer},
         {&tmrDisconn, kDisconnectDelayMs, true, &RegEngine::tmrDisconn_Timer},
         {&tmrClosing, kNetTimeoutMs, true, &RegEngine::tmrClosing_Timer},
         {&tmrVer, kFirstVersionTickMs, false, &RegEngine::tmrVer_Timer},
@@ -115,8 +118,7 @@ RegEngine::RegEngine(const QString& owner, RegSteps& steps, QObject* parent)
         if (frame.isEmpty()) {
             // The main window found a frame of the claimed link bad: the configuration tab asks
             // again.
-            if (steps_.currentTab() == 2)
-                steps_.C1Tab_ReCall();
+            askConfigAgain();
             return;
         }
         logBadFrame(frame);
@@ -177,6 +179,38 @@ bool RegEngine::sendFrame(const QByteArray& frame, const QString& logText)
     return true;
 }
 
+bool RegEngine::sendAwaited(const QByteArray& frame, const QString& logText, const QString& failText)
+{
+    const bool sent = sendFrame(frame, logText);
+    if (!jobOpen())
+        return sent;
+    awaitedFail_ = failText;
+    if (!tmrConnCheck.isActive())
+        tmrReplyChk.start(connectTimeoutMs());
+    return sent;
+}
+
+void RegEngine::replyCame()
+{
+    tmrReplyChk.stop();
+    awaitedFail_.clear();
+}
+
+void RegEngine::askConfigAgain()
+{
+    if (steps_.currentTab() != 2)
+        return;
+    if (++askedAgain_ > kConfigAsksAgain) {
+        // Every answer comes broken: the read is given up, and the message line says so.
+        endJob();
+        display.ctTextMsg = regtext::kReadAgain;
+        return;
+    }
+    askingAgain_ = true;
+    steps_.C1Tab_ReCall();
+    askingAgain_ = false;
+}
+
 // --- The job link ----------------------------------------------------------------------------
 
 void RegEngine::User_CommOpen()
@@ -190,6 +224,11 @@ void RegEngine::User_CommOpen()
     eraseFailures_ = 0;
     startedJob_ = false;
     failText_.reset();
+    tmrReplyChk.stop();
+    awaitedFail_.clear();
+    // A read asked again for a broken frame counts on; a job the operator starts counts afresh.
+    if (!askingAgain_)
+        askedAgain_ = 0;
 
     const QString type = field(mTermInfo, 4);
     if (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2")) {
@@ -371,7 +410,11 @@ void RegEngine::tmrDisconn_Timer()
 void RegEngine::tmrClosing_Timer()
 {
     Change c(this);
+    // NET_PG that no answer confirmed has failed; a silent NET_XX ends a job whose work is done.
+    const bool programMode = pgSent_;
     endJob();
+    if (programMode)
+        core::showCritical(regtext::kWatchdog, regtext::kWatchdogTitle);
 }
 
 void RegEngine::endJob()
@@ -379,9 +422,11 @@ void RegEngine::endJob()
     Change c(this);
     steps_.jobEnded();
     ++epoch_;
-    for (QTimer* t : {&tmrConnChk, &tmrConnCheck, &tmrDisconn, &tmrClosing, &tmrVer, &tmrConnpgb, &tmrConnCfgpgb,
-                      &tmr00543, &tmrKX1Memory, &tmrKX1CommFNGRead, &tmrKX1FNGReadOne, &tmrSndData, &tmrSndDataChk})
+    for (QTimer* t : {&tmrConnChk, &tmrConnCheck, &tmrReplyChk, &tmrDisconn, &tmrClosing, &tmrVer, &tmrConnpgb,
+                      &tmrConnCfgpgb, &tmr00543, &tmrKX1Memory, &tmrKX1CommFNGRead, &tmrKX1FNGReadOne, &tmrSndData,
+                      &tmrSndDataChk})
         t->stop();
+    awaitedFail_.clear();
     mJobName.clear();
     mWorkName.clear();
     mOneWork.clear();
@@ -457,9 +502,23 @@ void RegEngine::tmrConnChk_Timer()
 void RegEngine::tmrConnCheck_Timer()
 {
     Change c(this);
+    const QString failed = awaitedFail_;
     display.barFraction = 1;
     endJob();
+    if (!failed.isEmpty())
+        display.ctTextMsg = failed;
     core::showCritical(regtext::kConnectFailed, regtext::kConnectFailedTitle);
+}
+
+void RegEngine::tmrReplyChk_Timer()
+{
+    Change c(this);
+    // The terminal answered the link but not this request: the job ends, and what failed is said.
+    const QString failed = awaitedFail_;
+    endJob();
+    if (!failed.isEmpty())
+        display.ctTextMsg = failed;
+    core::showCritical(regtext::kWatchdog, regtext::kWatchdogTitle);
 }
 
 void RegEngine::tmr00543_Timer()

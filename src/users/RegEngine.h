@@ -24,6 +24,14 @@
 // mFNGReadScope and the streaming, stop the job's timers, close the own link and release the
 // claim; frames that come after it reach nobody.
 //
+// No request waits for ever. The connection watch (tmrConnCheck) waits for a terminal's first
+// answer; the version tries, the send queue, the read-back and the fingerprint reads keep their
+// own watches; every other request (a configuration or clock request, a count, a format) is sent
+// with sendAwaited, whose reply watch (tmrReplyChk, the link's time-out) ends the job with
+// "통신실패" when its reply does not come, the request's own failure on the message line. A
+// configuration read that the main window finds broken is asked again three times at most after
+// the operator's job started.
+//
 // Ticks are plain methods (tmrConnChk_Timer, tmrConnCheck_Timer, …): tests call them instead of
 // waiting. Everything runs on the user-interface thread.
 #include "link/JobLink.h"
@@ -138,6 +146,12 @@ public:
     // receive buffer; logs "Send", the terminal code and logText when it went out. False, and
     // nothing logged, when the link is not up.
     bool sendFrame(const QByteArray& frame, const QString& logText);
+    // The same for a request that no other watch waits on: when no good reply comes within the
+    // link's time-out (tmrReplyChk), the job ends with "통신실패" and failText, when given, on the
+    // message line. While the connection watch waits for the terminal's first answer, that watch
+    // reports a silence (failText on the line too). While a job is open the watch runs whether or
+    // not the frame went out: a request that found no link is as unanswered.
+    bool sendAwaited(const QByteArray& frame, const QString& logText, const QString& failText = {});
 
     // --- Version, program mode, progress -----------------------------------------------------
     void User_CommVerRead();
@@ -175,6 +189,7 @@ public:
     // --- Ticks ------------------------------------------------------------------------------
     void tmrConnChk_Timer();
     void tmrConnCheck_Timer();
+    void tmrReplyChk_Timer();
     void tmrDisconn_Timer();
     void tmrClosing_Timer();
     void tmrVer_Timer();
@@ -187,6 +202,8 @@ public:
 
     // The window's timers of the engine (intervals as the job sets them).
     QTimer tmrConnChk, tmrConnCheck, tmrDisconn, tmrVer, tmrConnpgb, tmrConnCfgpgb, tmr00543;
+    // The reply watch of a request sent with sendAwaited.
+    QTimer tmrReplyChk;
     QTimer tmrKX1Memory, tmrKX1CommFNGRead, tmrKX1FNGReadOne;
     QTimer tmrSndData, tmrSndDataChk; // the send queue's (its ticks are the window's steps)
     // After NET_XX or NET_PG: the job ends when the terminal's answer does not come.
@@ -210,6 +227,11 @@ private:
     void logBadFrame(const QByteArray& frame) const;
 
     bool fingerReadUnderWay() const;
+    // The reply that an awaited request waits for came (its reply branch calls this first).
+    void replyCame();
+    // The main window found a frame of the configuration tab's job broken: its read is asked again,
+    // three times at most after the operator started the job.
+    void askConfigAgain();
     bool deviceMatches(const QByteArray& frame);
     void log(const QString& text) const;
     QString userName(const QString& card) const;
@@ -249,6 +271,9 @@ private:
     bool startedJob_ = false;  // the job of this opening has started
     bool pgSent_ = false;      // NET_PG went out: its answer ends the job
     std::optional<QString> failText_; // the message line of the job's latest failure
+    QString awaitedFail_;      // the failure of the awaited request, for the message line
+    int askedAgain_ = 0;       // configuration reads asked again since the operator's job
+    bool askingAgain_ = false; // the tab switch runs again for a broken frame
     int readErrors_ = 0;       // record-number errors of the current user read in a row
     int eraseFailures_ = 0;    // failed fingerprint erases of the job in a row
     int changeDepth_ = 0;
@@ -275,6 +300,8 @@ inline const QString kDeviceMismatch = QStringLiteral(" 기기번호를 정확�
 inline const QString kUpgrade = QStringLiteral("개인별 등록 및 확인작업을 수행한다면 단말기 Upgrade를 수행하십시오.");
 inline const QString kUpgradeTitle = QStringLiteral("작업불가");
 inline const QString kReadAgain = QStringLiteral("통신오류 읽기작업을 다시 수행하십시오.");
+// A user or fingerprint format that failed or was left unanswered.
+inline const QString kFormatFailed = QStringLiteral(" 사용자카드 초기화 실패");
 inline const QString kJobDone = QStringLiteral(" 통신작업이 완료되었습니다.");
 // A queue or a read that the terminal left unanswered.
 inline const QString kGaveUp = QStringLiteral(" 저장 작업이 정상적으로 완료되지 못했습니다.");

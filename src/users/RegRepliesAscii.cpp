@@ -177,10 +177,12 @@ void RegEngine::cfgReply()
 {
     const std::string op = proto::ascii::replyOperation(links::view(mRcvBuf));
     if (op == "WR") {
+        replyCame();
         log(QStringLiteral("Comm Config Write OK"));
         display.ctTextMsg = QStringLiteral(" 단말기 환경자료 설정완료");
         steps_.User_CommCfgRead();
     } else if (op == "RD") {
+        replyCame();
         log(QStringLiteral("Comm Config Read OK"));
         display.ctTextMsg = QStringLiteral("단말기 환경자료 읽기완료");
         steps_.User_SigCfgData();
@@ -199,6 +201,7 @@ void RegEngine::rtcReply()
 {
     const std::string op = proto::ascii::replyOperation(links::view(mRcvBuf));
     if (op == "RD") {
+        replyCame();
         log(QStringLiteral("Comm Time Read"));
         if (const auto clock = proto::ascii::parseClockReply(links::view(mRcvBuf)))
             display.ctTextRTC = QString::fromStdString(clock->dateTimeText());
@@ -206,6 +209,7 @@ void RegEngine::rtcReply()
         display.ctTextMsg = QStringLiteral(" 단말기 시간읽기 완료");
         User_DisconnStart();
     } else if (op == "WR") {
+        replyCame();
         log(QStringLiteral("Comm Time Write"));
         display.ctTextMsg = QStringLiteral(" 단말기 시간설정 완료");
         steps_.User_CommTimeRead();
@@ -223,10 +227,12 @@ void RegEngine::useReply()
     if (op == "FM") {
         const std::string status = proto::ascii::lettersAt(f, 6);
         if (status == "ST") {
+            replyCame();
             log(QStringLiteral("User Format Start"));
             display.busyPointer = true;
             display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 작업중...");
         } else if (status == "EN") {
+            replyCame();
             log(QStringLiteral("User Format END"));
             steps_.clearTermCard();
             display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 완료");
@@ -290,6 +296,7 @@ void RegEngine::useReply()
             log(QStringLiteral("User Read 알수없는 응답내용"));
         }
     } else if (op == "CT") {
+        replyCame();
         log(QStringLiteral("User Count OK"));
         const int n = proto::ascii::countAt6(f).value_or(0);
         display.pgbSigMax = n / 12 + 1;
@@ -317,6 +324,7 @@ void RegEngine::fngReply()
     const std::string op = proto::ascii::replyOperation(f);
     const QString code = regTermCode();
     if (op == "CT") {
+        replyCame();
         log(QStringLiteral("FNG Count OK"));
         const int n = proto::ascii::countAt6(f).value_or(0);
         display.pgbSigMax = n / 12 + 1;
@@ -356,9 +364,11 @@ void RegEngine::fngReply()
     } else if (op == "FM") {
         const std::string status = proto::ascii::lettersAt(f, 6);
         if (status == "ST") {
+            replyCame();
             log(QStringLiteral("FNG Format Start"));
             display.ctTextMsg = QStringLiteral(" 사용자지문 초기화 작업중...");
         } else if (status == "EN") {
+            replyCame();
             regdb::clearFingersSent(code, kProc);
             log(QStringLiteral("FNG Format END"));
             display.ctTextMsg = QStringLiteral(" 사용자지문 초기화 완료");
@@ -372,8 +382,12 @@ void RegEngine::fngReply()
                 }
             }
         } else if (status == "ER") {
+            replyCame();
             log(QStringLiteral("FNG Format Error"));
-            display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 실패");
+            display.ctTextMsg = regtext::kFormatFailed;
+            // Nothing follows a failed erase: the job ends, and keeps its failure.
+            jobFailed();
+            User_DisconnStart();
         } else {
             log(QStringLiteral("FNG Format 알수없는 응답내용"));
         }

@@ -42,11 +42,13 @@ void RegEngine::User_DataProcKX1()
 {
     switch (links::byteAt(mRcvBuf, 2)) {
     case 0x61: // configuration block
+        replyCame();
         stopLinkTimers();
         steps_.User_SigCfgDataKX1();
         steps_.User_CommTimeRead();
         break;
     case 0x62: // configuration written
+        replyCame();
         if (links::byteAt(mRcvBuf, 3) == 1) {
             log(QStringLiteral("Comm Config Write OK"));
             display.ctTextMsg = QStringLiteral(" 단말기 환경자료 설정완료");
@@ -58,6 +60,7 @@ void RegEngine::User_DataProcKX1()
         }
         break;
     case 0x63: // clock: the configuration job ends
+        replyCame();
         log(QStringLiteral("Comm Time Read"));
         if (const auto clock = proto::ClockReadReply::parse(links::view(mRcvBuf)))
             display.ctTextRTC = QString::fromStdString(clock->clock.dateTimeText());
@@ -66,6 +69,7 @@ void RegEngine::User_DataProcKX1()
         endJob();
         break;
     case 0x64: // clock set
+        replyCame();
         if (links::byteAt(mRcvBuf, 3) == 1) {
             log(QStringLiteral("Comm Time Write"));
             display.ctTextMsg = QStringLiteral(" 단말기 시간설정 완료");
@@ -114,6 +118,7 @@ void RegEngine::versionBranch()
 
 void RegEngine::countsBranch()
 {
+    replyCame();
     const proto::ByteView f = links::view(mRcvBuf);
     log(QStringLiteral("Memory Count OK"));
     mTermUserCount = count32(f, 3);
@@ -137,6 +142,7 @@ void RegEngine::countsBranch()
 
 void RegEngine::userFormatBranch()
 {
+    replyCame();
     if (links::byteAt(mRcvBuf, 3) == 1) {
         log(QStringLiteral("Card Format||END"));
         steps_.clearTermCard();
@@ -239,6 +245,7 @@ void RegEngine::userWriteBranch(bool twenty)
 
 void RegEngine::fingerEraseBranch()
 {
+    replyCame();
     const quint8 state = links::byteAt(mRcvBuf, 3);
     if (state != 0 && state != 1) {
         log(QStringLiteral("FNG Format Start"));
@@ -270,7 +277,7 @@ void RegEngine::fingerEraseFailed()
     log(QStringLiteral("FNG Format Fail"));
     if (++eraseFailures_ >= mEraseFailuresAllowed) {
         endJob();
-        display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 실패");
+        display.ctTextMsg = regtext::kFormatFailed;
         return;
     }
     steps_.clearTermCard();

@@ -79,38 +79,46 @@ QString RegTransfer::entryText(const QByteArray& frame) { return links::hexDump(
 
 // --- One-frame requests ----------------------------------------------------------------------
 
-void RegTransfer::User_CommUserCount() { e_.sendFrame(q(proto::ascii::userCountRequest()), QStringLiteral("User Count Click")); }
+// The counts and the formats wait for their answers with the engine's reply watch.
+void RegTransfer::User_CommUserCount()
+{
+    e_.sendAwaited(q(proto::ascii::userCountRequest()), QStringLiteral("User Count Click"), regtext::kReadAgain);
+}
 
-void RegTransfer::User_CommFNGCount() { e_.sendFrame(q(proto::ascii::fingerCountRequest()), QStringLiteral("FNG Count Click")); }
+void RegTransfer::User_CommFNGCount()
+{
+    e_.sendAwaited(q(proto::ascii::fingerCountRequest()), QStringLiteral("FNG Count Click"), regtext::kReadAgain);
+}
 
 void RegTransfer::User_CommFNGFormat()
 {
     if (!e_.byteFamily()) {
-        e_.sendFrame(q(proto::ascii::fingerFormatRequest()), QStringLiteral("FNG Format Click"));
+        e_.sendAwaited(q(proto::ascii::fingerFormatRequest()), QStringLiteral("FNG Format Click"), regtext::kFormatFailed);
         return;
     }
     e_.display.ctTextMsg = QStringLiteral(" 사용자지문 초기화 작업중...");
-    e_.sendFrame(q(proto::fingerEraseRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("FNG Format Click"));
+    e_.sendAwaited(q(proto::fingerEraseRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("FNG Format Click"), regtext::kFormatFailed);
 }
 
 void RegTransfer::User_CommUserFormat()
 {
     if (!e_.byteFamily()) {
-        e_.sendFrame(q(proto::ascii::userFormatRequest()), QStringLiteral("User Format Click"));
+        e_.sendAwaited(q(proto::ascii::userFormatRequest()), QStringLiteral("User Format Click"), regtext::kFormatFailed);
         return;
     }
     e_.display.ctTextMsg = QStringLiteral(" 사용자카드 초기화 작업중...");
     const QString type = core::GetField(e_.mTermInfo, 4).trimmed();
     const QString mark = type == QLatin1String("0") ? QStringLiteral("ⓡ") : type == QLatin1String("1") ? QStringLiteral("ⓒ")
                                                                                                        : QStringLiteral("ⓢ");
-    e_.sendFrame(q(proto::userFormatRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("Card Format||") + mark + QStringLiteral(" Click"));
+    e_.sendAwaited(q(proto::userFormatRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("Card Format||") + mark + QStringLiteral(" Click"),
+                   regtext::kFormatFailed);
 }
 
 void RegTransfer::User_CommMemoryCount()
 {
     // A one-user work has been answered whole when its terminal is asked for its counts.
     before_.clear();
-    e_.sendFrame(q(proto::memoryCountRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("Memory Count Click"));
+    e_.sendAwaited(q(proto::memoryCountRequest(proto::Byte(e_.mDeviceNo))), QStringLiteral("Memory Count Click"), regtext::kReadAgain);
 }
 
 // --- The send queue ----------------------------------------------------------------------------

@@ -323,6 +323,32 @@ private slots:
         QVERIFY(c.steps.calls.isEmpty());
     }
 
+    // A terminal that takes the link but never answers NET_PG has not confirmed program mode: the
+    // job ends with "통신실패" when the closing watch falls due.
+    void programModeUnansweredIsAFailure()
+    {
+        RegCase c;
+        ClientTerminal t(1, termsim::Family::Ascii);
+        t.sim.terminal().silentTo().insert("NET_PG");
+        c.steps.tab = 2;
+        c.addTerminal("T0001", 0, 1, "127.0.0.1", t.port(), 1);
+        c.open("PG진입");
+        connectNow(c);
+        QTRY_COMPARE(t.requests.size(), 2);
+        QVERIFY(c.engine.tmrClosing.isActive());
+        QCOMPARE(c.engine.tmrClosing.interval(), 5000);
+        QTest::qWait(300);
+        QVERIFY(c.engine.jobOpen());
+        QVERIFY(c.prompt.asked.isEmpty());
+        c.engine.tmrClosing.stop();
+        c.engine.tmrClosing_Timer();
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("통신실패"));
+        QCOMPARE(c.prompt.lastText(), QString("통신중 오류가 발생하였습니다. 다시 작업을 수행하십시오."));
+        QVERIFY(!c.engine.jobOpen());
+        QVERIFY(!c.engine.display.cfgBarShown);
+    }
+
     void quietTimeFollowsTheSignalTicks_data()
     {
         QTest::addColumn<int>("ticks");

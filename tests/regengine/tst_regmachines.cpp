@@ -503,8 +503,14 @@ private slots:
         QCOMPARE(c.steps.calls, steps);
         QCOMPARE(c.engine.mJobName, jobAfter);
         QCOMPARE(regValue("지문송신", "0012AB34"), sentAfter);
-        if (status == "ER")
+        // A failed erase ends the job (nothing follows it), and keeps its failure on the line.
+        QCOMPARE(c.engine.tmrDisconn.isActive(), status == "ER");
+        if (status == "ER") {
             QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 실패"));
+            c.engine.tmrDisconn.stop();
+            c.ascii(q(proto::ascii::netReply("NET_XX", 1)));
+            QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 실패"));
+        }
     }
 
     void fingerprintReadKeepsTheTemplates_data()

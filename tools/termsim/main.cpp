@@ -120,6 +120,8 @@ int main(int argc, char** argv)
     opt("event", "Queue an event: TYPE,CODE,yyyy-MM-dd HH:mm:ss,CARD (hexadecimal type, code, card). Repeatable.", "EVENT");
     opt("events", "Queue N made-up events (type 80, signal 01, one second apart from now).", "N");
     opt("silent", "Answer nothing.");
+    opt("silent-to", "Leave this command unanswered, answer the others: an ASCII name (CFG_WR) or a byte-family "
+                     "command in hexadecimal (63). Repeatable.", "COMMAND");
     opt("corrupt-crc", "Send every reply with a wrong CRC.");
     opt("wrong-device", "Name this device number in every reply.", "N");
     opt("split", "Write every reply in pieces of N bytes.", "N");
@@ -209,6 +211,18 @@ int main(int argc, char** argv)
         fail(eventError);
     Faults& f = t.faults();
     f.silent = p.isSet("silent");
+    for (const QString& command : p.values("silent-to")) {
+        const QString c = command.trimmed();
+        if (id.family == Family::Byte) {
+            if (c.size() != 2)
+                fail(QStringLiteral("--silent-to: a byte-family command is two hexadecimal digits, got \"%1\"").arg(c));
+            t.silentTo().insert(proto::hex2(hexByte(c, "--silent-to")));
+        } else {
+            if (c.size() != 6)
+                fail(QStringLiteral("--silent-to: an ASCII command is six letters, got \"%1\"").arg(c));
+            t.silentTo().insert(c.toUpper().toStdString());
+        }
+    }
     f.corruptCrc = p.isSet("corrupt-crc");
     if (p.isSet("wrong-device"))
         f.deviceOverride = proto::Byte(number(p.value("wrong-device"), "--wrong-device", 0, 255));
