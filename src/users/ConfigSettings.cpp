@@ -7,6 +7,7 @@
 #include "core/db/Sql.h"
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/ColumnText.h"
+#include "registration/RegisterNames.h"
 #include "users/RegisterFace.h"
 
 #include <QSqlError>

@@ -13,7 +13,8 @@
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
-#include "users/RegEngine.h"
+#include "registration/RegEngine.h"
+#include "registration/RegisterNames.h"
 #include "users/RegisterFace.h"
 
 namespace users {

@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "registration/RegisterNames.h"
 #include "users/RegisterFace.h"
 #include "users/UserMaster.h"
 

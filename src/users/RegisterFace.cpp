@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "core/Text.h"
 #include "core/db/Sql.h"
+#include "registration/RegisterNames.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -8,7 +8,6 @@
 
 namespace users {
 
-inline const QString kRegisterWindowName = QStringLiteral("frm사용자등록2");
 // Owner texts of the window's terminal jobs (each window instance claims under its own name
 // made from them, ListEditorWindow::ownerName).
 inline const QString kRegJobOwnerText = QStringLiteral("frm사용자등록2등록환경");

@@ -19,6 +19,8 @@
 //   action steps the delete-all question before a read-all stores the terminal's users, the busy
 //                box before the one-user send of the byte family, the site "00543" step of the
 //                configuration commands, and the tab lock while a registration job connects.
+#include "registration/RegisterNames.h"
+
 #include <QString>
 
 #include <memory>
@@ -28,8 +30,6 @@ class ListGrid;
 }
 
 namespace users {
-
-inline const QString kSiteRegisterWindowName = QStringLiteral("frm사용자등록3");
 
 class RegisterPolicy {
 public:

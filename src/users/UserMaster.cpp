@@ -10,6 +10,8 @@
 #include "core/Text.h"
 #include "core/TimeText.h"
 #include "core/db/Sql.h"
+#include "registration/RegBulk.h"
+#include "registration/RegisterNames.h"
 #include "users/RegisterFace.h"
 
 #include <QDir>
@@ -64,14 +66,6 @@ void readCodeTable(const QString& table, const QString& nameColumn, QStringList*
         if (!byCode->contains(code)) // the combo walk stops at the first entry of a code
             byCode->insert(code, entry);
     }
-}
-
-QString firstCode(const QString& table, const QString& procedure)
-{
-    QSqlQuery q(core::mainConn());
-    if (!run(q, procedure, QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(table)) || !q.next())
-        return QString();
-    return q.value(0).toString().trimmed();
 }
 
 QString entryOf(const QHash<QString, QString>& byCode, const QString& code)
@@ -248,8 +242,8 @@ QString UserMaster::entryForCell(const QStringList& entries, const QString& cell
     return cell;
 }
 
-QString UserMaster::User_DeptCodeFirst() { return firstCode(QStringLiteral("부서코드"), QStringLiteral("User_DeptCodeFirst")); }
-QString UserMaster::User_DutyCodeFirst() { return firstCode(QStringLiteral("직책코드"), QStringLiteral("User_DutyCodeFirst")); }
+QString UserMaster::User_DeptCodeFirst() { return bulk::User_DeptCodeFirst(); }
+QString UserMaster::User_DutyCodeFirst() { return bulk::User_DutyCodeFirst(); }
 
 // --- The all-users list ------------------------------------------------------------------------
 

@@ -11,14 +11,14 @@
 #include "core/Text.h"
 #include "core/WindowRegistry.h"
 #include "link/FrameRouter.h"
+#include "registration/RegEngine.h"
+#include "registration/RegTabButtons.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
-#include "users/RegEngine.h"
 #include "users/RegisterFace.h"
-#include "users/RegTabButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "users/RegFingerRead.h"
+#include "registration/RegFingerRead.h"
 
 #include "link/ProtoBridge.h"
 #include "link/proto/AsciiRegReplies.h"
 #include "link/proto/RegRequests.h"
-#include "users/RegEngine.h"
+#include "registration/RegEngine.h"
 
 namespace users {
 

@@ -4,7 +4,7 @@
 // line in the communication log (kind "사용자") and the job or local work it starts. Logic without
 // widgets: the window (or a test) is the host below. Every box goes through core::prompt(), the
 // grade rule through core::requireRight.
-#include "users/RegBulk.h"
+#include "registration/RegBulk.h"
 
 #include <QList>
 #include <QString>

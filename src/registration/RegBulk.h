@@ -24,6 +24,11 @@ struct TermUser {
 
 namespace bulk {
 
+// The trimmed first code of the department and the position table (the codes a user taken over
+// from a terminal gets), "" when the table has none or the query failed (logged).
+QString User_DeptCodeFirst();
+QString User_DutyCodeFirst();
+
 // The note that names a card's terminal name in 비고: "[단말기등록명 : <name>]".
 QString terminalNameNote(const QString& trimmedName);
 

@@ -1,10 +1,10 @@
-#include "users/ReadAllStore.h"
+#include "registration/ReadAllStore.h"
 
 #include "core/Database.h"
 #include "core/Logs.h"
 #include "core/Prompt.h"
 #include "core/db/Sql.h"
-#include "users/RegisterPolicy.h"
+#include "registration/RegisterNames.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // The reply machine of the byte family (User_DataProcKX1): one reply in mRcvBuf, with a good CRC
 // and this terminal's device number, handled by its command byte; the job state chooses the next
 // step. The last reply of a chain ends the job.
-#include "users/RegEngine.h"
-#include "users/RegUpdates.h"
+#include "registration/RegEngine.h"
+#include "registration/RegUpdates.h"
 
 #include "core/Logs.h"
 #include "core/State.h"

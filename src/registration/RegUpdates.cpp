@@ -1,5 +1,5 @@
-#include "users/RegUpdates.h"
-#include "users/RegisterFace.h"
+#include "registration/RegUpdates.h"
+#include "registration/RegisterNames.h"
 
 #include "core/Database.h"
 #include "core/Logs.h"

@@ -35,7 +35,7 @@
 // Ticks are plain methods (tmrConnChk_Timer, tmrConnCheck_Timer, …): tests call them instead of
 // waiting. Everything runs on the user-interface thread.
 #include "link/JobLink.h"
-#include "users/RegSteps.h"
+#include "registration/RegSteps.h"
 
 #include <QObject>
 #include <QStringList>

@@ -11,7 +11,7 @@
 // user whose answer does not come (silence for kWatchMs, a bad frame) is asked again, at most
 // three times; then the read ends with " 저장 작업이 정상적으로 완료되지 못했습니다." and the card
 // keeps the templates it had.
-#include "users/RegCommands.h"
+#include "registration/RegCommands.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,5 +1,5 @@
-#include "users/RegEngine.h"
-#include "users/RegisterFace.h"
+#include "registration/RegEngine.h"
+#include "registration/RegisterNames.h"
 
 #include "core/Install.h"
 #include "core/Logs.h"

@@ -1,5 +1,5 @@
-#include "users/RegBulk.h"
-#include "users/RegisterFace.h"
+#include "registration/RegBulk.h"
+#include "registration/RegisterNames.h"
 
 #include "core/Clock.h"
 #include "core/Cp949.h"
@@ -9,8 +9,7 @@
 #include "core/db/Sql.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/RegRequests.h"
-#include "users/RegList.h"
-#include "users/UserMaster.h"
+#include "registration/RegList.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -37,7 +36,20 @@ struct Codes {
     QString duty;
 };
 
-Codes firstCodes() { return {UserMaster::User_DeptCodeFirst(), UserMaster::User_DutyCodeFirst()}; }
+QString firstCode(const QString& table, const QString& procedure)
+{
+    QSqlQuery q(core::mainConn());
+    QString error;
+    if (!core::db::exec(q, QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(table), {}, &error)) {
+        logError(procedure, error);
+        return QString();
+    }
+    if (!q.next())
+        return QString();
+    return q.value(0).toString().trimmed();
+}
+
+Codes firstCodes() { return {User_DeptCodeFirst(), User_DutyCodeFirst()}; }
 
 // The date a new user is issued: today, a year back in the editions that show it as 입사일자.
 QString issueDate()
@@ -110,6 +122,9 @@ bool takeOne(const QString& termCode, const QString& card, const QString& name, 
 }
 
 } // namespace
+
+QString User_DeptCodeFirst() { return firstCode(QStringLiteral("부서코드"), QStringLiteral("User_DeptCodeFirst")); }
+QString User_DutyCodeFirst() { return firstCode(QStringLiteral("직책코드"), QStringLiteral("User_DutyCodeFirst")); }
 
 QString terminalNameNote(const QString& trimmedName)
 {

@@ -1,6 +1,6 @@
-#include "users/RegList.h"
-#include "users/RegisterFace.h"
-#include "users/RegUpdates.h"
+#include "registration/RegList.h"
+#include "registration/RegUpdates.h"
+#include "registration/RegisterNames.h"
 
 #include "core/Database.h"
 #include "core/Logs.h"

@@ -1,9 +1,9 @@
-#include "users/RegTransfer.h"
-#include "users/RegisterFace.h"
+#include "registration/RegTransfer.h"
+#include "registration/RegisterNames.h"
 
-#include "users/RegEngine.h"
-#include "users/RegList.h"
-#include "users/RegUpdates.h"
+#include "registration/RegEngine.h"
+#include "registration/RegList.h"
+#include "registration/RegUpdates.h"
 
 #include "core/Clock.h"
 #include "core/Cp949.h"

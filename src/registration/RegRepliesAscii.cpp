@@ -1,7 +1,7 @@
 // The reply machine of the ASCII family (User_DataProc): one reply in mRcvBuf, with a good CRC,
 // handled by its group and operation; the job state chooses the next step.
-#include "users/RegEngine.h"
-#include "users/RegUpdates.h"
+#include "registration/RegEngine.h"
+#include "registration/RegUpdates.h"
 
 #include "core/Logs.h"
 #include "core/Prompt.h"

@@ -1,8 +1,8 @@
-#include "users/RegTabButtons.h"
+#include "registration/RegTabButtons.h"
 
+#include "registration/RegCommands.h"
 #include "ui/ButtonArray.h"
 #include "ui/Widgets.h"
-#include "users/RegCommands.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "users/RegCommands.h"
+#include "registration/RegCommands.h"
 
 #include "core/Logs.h"
 #include "core/Lookups.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Text.h"
-#include "users/ReadAllStore.h"
-#include "users/RegEngine.h"
+#include "registration/ReadAllStore.h"
+#include "registration/RegEngine.h"
 
 #include <algorithm>
 
