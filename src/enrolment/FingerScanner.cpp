@@ -1,4 +1,4 @@
-#include "users/FingerScanner.h"
+#include "enrolment/FingerScanner.h"
 
 #include "core/IniFile.h"
 #include "core/Install.h"

@@ -10,8 +10,8 @@
 // card (no row) stores nothing. The Digent pictures are one picture per box.
 //
 // Failures of the scanner show nothing and store nothing; a statement that fails is logged.
-#include "users/FingerScanner.h"
-#include "users/RegisterPolicy.h"
+#include "enrolment/FingerScanner.h"
+#include "enrolment/ScannerRules.h"
 
 #include <QImage>
 #include <QList>
@@ -37,8 +37,9 @@ public:
 
     FingerScanner& scanner() { return *scanner_; }
     // The rules of the window the enrolment serves (the Digent values the probe accepts, the size
-    // of the raw picture file); not owned. Without one, the plain register window's.
-    void setPolicy(const RegisterPolicy* policy) { policy_ = policy; }
+    // of the raw picture file): the window's policy; not owned. Without one, the plain register
+    // window's.
+    void setPolicy(const ScannerRules* policy) { policy_ = policy; }
 
     // --- Set-up and release ---------------------------------------------------------------------
     // By gFingerScanner: 1 opens the Suprema scanner (stops at the first failure, into
@@ -87,10 +88,10 @@ private:
     void digentProbe();
     QString errorText(int code, bool matcher);
 
-    const RegisterPolicy& policy() const;
+    const ScannerRules& policy() const;
 
     std::unique_ptr<FingerScanner> scanner_;
-    const RegisterPolicy* policy_ = nullptr;
+    const ScannerRules* policy_ = nullptr;
     QStringList probeLog_;
     QByteArray UfsTemplate;
     int UfsTemplateSize = 0;

@@ -1,4 +1,4 @@
-#include "users/DeskCardReader.h"
+#include "enrolment/DeskCardReader.h"
 
 #include "core/Prompt.h"
 #include "core/State.h"

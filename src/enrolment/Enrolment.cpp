@@ -1,4 +1,4 @@
-#include "users/Enrolment.h"
+#include "enrolment/Enrolment.h"
 
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -7,9 +7,7 @@
 #include "core/Prompt.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
-#include "registration/RegisterNames.h"
-#include "users/RegisterFace.h"
-#include "users/UserMaster.h"
+#include "enrolment/FingerFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +23,12 @@ namespace users {
 
 namespace {
 
+// The enrolment's failures are logged under the name of the register window it serves.
+const QString kLogWindow = QStringLiteral("frm사용자등록2");
+
 void logFailure(const QString& procedure, const QString& text)
 {
-    core::WriteErrLog(kRegisterWindowName, procedure, core::kUnnumberedError, text);
+    core::WriteErrLog(kLogWindow, procedure, core::kUnnumberedError, text);
 }
 
 QString hexText(const QByteArray& bytes, int size) { return bytes.left(size).toHex().toUpper(); }
@@ -79,9 +80,9 @@ Enrolment::Enrolment(std::unique_ptr<FingerScanner> scanner) : scanner_(std::mov
 
 Enrolment::~Enrolment() = default;
 
-const RegisterPolicy& Enrolment::policy() const
+const ScannerRules& Enrolment::policy() const
 {
-    static const RegisterPolicy plain;
+    static const ScannerRules plain;
     return policy_ ? *policy_ : plain;
 }
 

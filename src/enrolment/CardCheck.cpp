@@ -1,4 +1,4 @@
-#include "users/CardCheck.h"
+#include "enrolment/CardCheck.h"
 
 #include "core/Lookups.h"
 #include "core/Prompt.h"
