@@ -1,7 +1,7 @@
 #include "users/UserRegisterWindow.h"
 
-#include "users/ConfigPanel.h"
-
+#include "configuration/ConfigPanel.h"
+#include "configuration/TermEntry.h"
 #include "core/Clock.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"

@@ -1,9 +1,8 @@
 // The two stores of the configuration tab into 단말기환경: every value is converted before anything
 // is written (a setting that cannot be converted is named and nothing is stored), then one bound
 // UPDATE in one short transaction.
+#include "configuration/ConfigSettings.h"
 #include "registration/RegisterNames.h"
-#include "users/ConfigSettings.h"
-#include "users/RegisterFace.h"
 
 #include "core/Cp949.h"
 #include "core/Database.h"

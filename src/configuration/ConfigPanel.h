@@ -4,7 +4,7 @@
 // named with "Term"), the labels ctTextLabel that the comparison colours, and the command row
 // SScmdConfig. It only binds: a cfg::Side each way, the layout of a family, the colours; a
 // button's release is handed on (released) with its place, the rest is ConfigTab's.
-#include "users/ConfigTab.h"
+#include "configuration/ConfigTab.h"
 
 #include <QWidget>
 

@@ -22,6 +22,14 @@
 #include <array>
 #include <optional>
 
+namespace users {
+
+// The fixed entries of the configuration tab's relay combos and card/fingerprint combos.
+QStringList relayTypeEntries();
+QStringList cardFingerEntries();
+
+} // namespace users
+
 namespace users::cfg {
 
 enum class Family { Ascii, Byte };

@@ -1,6 +1,4 @@
-#include "users/ConfigPanel.h"
-
-#include "users/RegisterFace.h"
+#include "configuration/ConfigPanel.h"
 
 #include "link/proto/Frames.h"
 

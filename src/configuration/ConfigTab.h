@@ -11,8 +11,8 @@
 //
 // The panels are reached through ConfigView (the tab's widgets bind a Side each way); frames
 // leave only through the engine (RegEngine::sendFrame).
+#include "configuration/ConfigSettings.h"
 #include "registration/JobStart.h"
-#include "users/ConfigSettings.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "users/ConfigSettings.h"
+#include "configuration/ConfigSettings.h"
 
 #include "core/Cp949.h"
 #include "core/Database.h"
@@ -8,12 +8,23 @@
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/ColumnText.h"
 #include "registration/RegisterNames.h"
-#include "users/RegisterFace.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimeZone>
+
+namespace users {
+
+QStringList relayTypeEntries()
+{
+    return {QStringLiteral("0:미사용"),   QStringLiteral("1:등록카드"), QStringLiteral("2:미등록카드"),
+            QStringLiteral("3:잔액만족"), QStringLiteral("4:잔액부족"), QStringLiteral("5:타이머")};
+}
+
+QStringList cardFingerEntries() { return {QStringLiteral("0:지문만 검사"), QStringLiteral("1:카드확인후 지문검사")}; }
+
+} // namespace users
 
 namespace users::cfg {
 

@@ -1,5 +1,6 @@
-#include "users/ConfigTab.h"
+#include "configuration/ConfigTab.h"
 
+#include "configuration/TermEntry.h"
 #include "core/Clock.h"
 #include "core/Logs.h"
 #include "core/Prompt.h"
@@ -15,7 +16,6 @@
 #include "link/proto/Frames.h"
 #include "registration/RegEngine.h"
 #include "registration/RegisterNames.h"
-#include "users/RegisterFace.h"
 
 namespace users {
 
