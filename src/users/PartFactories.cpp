@@ -1,7 +1,9 @@
-#include "users/RegisterParts.h"
-
+// The factories of RegisterParts.h. They make the program's own parts, which bind the window
+// they serve, so they stand in a file above the window and its parts: the window's frame calls
+// them through RegisterParts.h and never includes a part.
 #include "users/EnrolmentParts.h"
 #include "users/RegisterEngineJobs.h"
+#include "users/RegisterParts.h"
 
 namespace users {
 
