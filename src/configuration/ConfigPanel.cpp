@@ -104,16 +104,135 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent)
 
 QCheckBox* ConfigPanel::advertBox(int side) const { return side_[std::size_t(side)]->chk광고; }
 
+// The builder of the two sides: each side is a panel with labels of its own, the single settings
+// in two columns of label and setting (the byte family's settings in the places of the ASCII
+// family's that it hides), then the schedule, the ten modes and the keypad across the panel.
+// Everything is in view at once, so that the operator reads the two sides row by row. Each part
+// below builds one group of rows on both sides, in the order the panel takes them (which is the
+// order the Tab key follows).
+struct ConfigPanel::Builder {
+    explicit Builder(ConfigPanel& panel) : p(panel) {}
+
+    QHBoxLayout* sidePanels();
+    void leftColumn();
+    void rightColumn();
+    void scheduleAndModes();
+    void keypad();
+    QHBoxLayout* commandRow();
+
+    // A setting's label: ctTextLabel(n) on the PC's side, which the comparison colours, and its
+    // twin on the terminal's side, which shows the same caption.
+    QLabel* caption(int n, int side, const QString& text);
+    // One place of a side's grid: the labels (one shown at a time) in `column`, the widgets
+    // made for the side in the next column, across `span` columns.
+    void place(int row, int column, const QList<std::pair<int, QString>>& labels,
+               const std::function<QList<QWidget*>(int)>& make, int span = 1);
+
+    ConfigPanel& p;
+    std::array<QGridLayout*, 2> grids{};
+};
+
+namespace {
+
+QLineEdit* lineEdit(const QString& name, int side, int maxLength)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    e->setReadOnly(side == 1);
+    e->setFixedHeight(kRowHeight);
+    return e;
+}
+
+QLineEdit* number(const char* name, int side, int lo, int hi, int element = -1)
+{
+    QLineEdit* e = lineEdit(named(name, side, element), side, 6);
+    e->setValidator(new QIntValidator(side == 1 && QByteArray(name) == "txtDeviceID" ? 1 : lo, hi, e));
+    return e;
+}
+
+QComboBox* combo(const char* name, int side, const QStringList& entries = {})
+{
+    auto* c = new QComboBox;
+    c->setObjectName(named(name, side));
+    c->setFixedHeight(kRowHeight);
+    fill(c, entries);
+    return c;
+}
+
+QCheckBox* check(const QString& name, const QString& text)
+{
+    auto* c = new QCheckBox(text);
+    c->setObjectName(name);
+    return c;
+}
+
+void options(Options& o, const char* name, int side, const QStringList& texts)
+{
+    o.box = new QWidget;
+    auto* h = new QHBoxLayout(o.box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    o.group = new QButtonGroup(o.box);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* b = new QRadioButton(texts[i]);
+        b->setObjectName(named(name, side, i));
+        o.group->addButton(b, i);
+        o.buttons << b;
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+}
+
+QTimeEdit* timeEdit(int side, int element)
+{
+    auto* t = new QTimeEdit;
+    t->setObjectName(named("DTPTime", side, element));
+    t->setFixedHeight(kRowHeight);
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    return t;
+}
+
+// The widgets of one place, side by side; those a family hides leave no gap.
+QWidget* cell(const QList<QWidget*>& widgets)
+{
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    for (QWidget* w : widgets)
+        h->addWidget(w);
+    h->addStretch(1);
+    return box;
+}
+
+} // namespace
+
 void ConfigPanel::build()
 {
     for (int s = 0; s < 2; ++s)
         side_[std::size_t(s)] = new Controls;
 
-    // Each side is a panel with labels of its own: the single settings in two columns of label
-    // and setting (the byte family's settings in the places of the ASCII family's that it
-    // hides), then the schedule, the ten modes and the keypad across the panel. Everything is
-    // in view at once, so that the operator reads the two sides row by row.
-    std::array<QGridLayout*, 2> grids{};
+    Builder b(*this);
+    QHBoxLayout* sides = b.sidePanels();
+    b.leftColumn();
+    b.rightColumn();
+    b.scheduleAndModes();
+    b.keypad();
+    showLabel(38, false);
+    for (int s = 0; s < 2; ++s)
+        side_[s]->cboCardFNG->hide();
+    QHBoxLayout* buttonRow = b.commandRow();
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addLayout(sides, 1);
+    v->addLayout(buttonRow);
+}
+
+// The two panels C1ElasticPC and C1ElasticTerm side by side, each with its grid and heading.
+QHBoxLayout* ConfigPanel::Builder::sidePanels()
+{
     auto* sides = new QHBoxLayout;
     sides->setSpacing(6);
     for (int s = 0; s < 2; ++s) {
@@ -128,92 +247,39 @@ void ConfigPanel::build()
         g->addWidget(new QLabel(s == 0 ? QStringLiteral("컴퓨터 설정값") : QStringLiteral("단말기 설정값")), 0, 0, 1, 4);
         sides->addWidget(panel, 1);
     }
+    return sides;
+}
 
-    // A setting's label: ctTextLabel(n) on the PC's side, which the comparison colours, and its
-    // twin on the terminal's side, which shows the same caption.
-    auto caption = [this](int n, int side, const QString& text) {
-        auto* l = new QLabel(text);
-        if (side == 0) {
-            l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(n));
-            l->setAutoFillBackground(true);
-            labels_.insert(n, l);
-        } else {
-            l->setObjectName(QStringLiteral("ctTextLabelTerm(%1)").arg(n));
-            twinLabels_.insert(n, l);
-        }
-        return l;
-    };
-    auto lineEdit = [](const QString& name, int side, int maxLength) {
-        auto* e = new QLineEdit;
-        e->setObjectName(name);
-        e->setMaxLength(maxLength);
-        e->setReadOnly(side == 1);
-        e->setFixedHeight(kRowHeight);
-        return e;
-    };
-    auto number = [&](const char* name, int side, int lo, int hi, int element = -1) {
-        QLineEdit* e = lineEdit(named(name, side, element), side, 6);
-        e->setValidator(new QIntValidator(side == 1 && QByteArray(name) == "txtDeviceID" ? 1 : lo, hi, e));
-        return e;
-    };
-    auto combo = [](const char* name, int side, const QStringList& entries = {}) {
-        auto* c = new QComboBox;
-        c->setObjectName(named(name, side));
-        c->setFixedHeight(kRowHeight);
-        fill(c, entries);
-        return c;
-    };
-    auto check = [](const QString& name, const QString& text) {
-        auto* c = new QCheckBox(text);
-        c->setObjectName(name);
-        return c;
-    };
-    auto options = [](Options& o, const char* name, int side, const QStringList& texts) {
-        o.box = new QWidget;
-        auto* h = new QHBoxLayout(o.box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(4);
-        o.group = new QButtonGroup(o.box);
-        for (int i = 0; i < texts.size(); ++i) {
-            auto* b = new QRadioButton(texts[i]);
-            b->setObjectName(named(name, side, i));
-            o.group->addButton(b, i);
-            o.buttons << b;
-            h->addWidget(b);
-        }
-        h->addStretch(1);
-    };
-    auto time = [](int side, int element) {
-        auto* t = new QTimeEdit;
-        t->setObjectName(named("DTPTime", side, element));
-        t->setFixedHeight(kRowHeight);
-        t->setDisplayFormat(QStringLiteral("HH:mm"));
-        return t;
-    };
-    // The widgets of one place, side by side; those a family hides leave no gap.
-    auto cell = [](const QList<QWidget*>& widgets) {
-        auto* box = new QWidget;
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(4);
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        h->addStretch(1);
-        return box;
-    };
-    // One place of a side's grid: the labels (one shown at a time) in `column`, the widgets
-    // made for the side in the next column, across `span` columns.
-    auto place = [&](int row, int column, const QList<std::pair<int, QString>>& labels,
-                     const std::function<QList<QWidget*>(int)>& make, int span = 1) {
-        for (int s = 0; s < 2; ++s) {
-            QGridLayout* g = grids[std::size_t(s)];
-            for (const auto& [n, text] : labels)
-                g->addWidget(caption(n, s, text), row, column);
-            g->addWidget(cell(make(s)), row, column + 1, 1, span);
-        }
-    };
+QLabel* ConfigPanel::Builder::caption(int n, int side, const QString& text)
+{
+    auto* l = new QLabel(text);
+    if (side == 0) {
+        l->setObjectName(QStringLiteral("ctTextLabel(%1)").arg(n));
+        l->setAutoFillBackground(true);
+        p.labels_.insert(n, l);
+    } else {
+        l->setObjectName(QStringLiteral("ctTextLabelTerm(%1)").arg(n));
+        p.twinLabels_.insert(n, l);
+    }
+    return l;
+}
 
-    // The left column of single settings.
+void ConfigPanel::Builder::place(int row, int column, const QList<std::pair<int, QString>>& labels,
+                                 const std::function<QList<QWidget*>(int)>& make, int span)
+{
+    for (int s = 0; s < 2; ++s) {
+        QGridLayout* g = grids[std::size_t(s)];
+        for (const auto& [n, text] : labels)
+            g->addWidget(caption(n, s, text), row, column);
+        g->addWidget(cell(make(s)), row, column + 1, 1, span);
+    }
+}
+
+// The left column of single settings: the managers' cards, the company and device codes, the
+// send delay, both relays, the time's place (the card and fingerprint list) and the data mode.
+void ConfigPanel::Builder::leftColumn()
+{
+    auto& side_ = p.side_;
     for (int i = 0; i < 2; ++i)
         place(1 + i, 0, {{36 + i, QStringLiteral("관리자 #%1").arg(i + 1)}}, [&](int s) {
             side_[s]->txtMCard[i] = lineEdit(named("txtMCard", s, i), s, 20);
@@ -258,8 +324,13 @@ void ConfigPanel::build()
         options(side_[s]->optNAND, "optNAND", s, {QString(), QString()});
         return QList<QWidget*>{side_[s]->optNAND.box};
     });
+}
 
-    // The right column of single settings.
+// The right column of single settings: the current mode with the back light, the signal store
+// with the server, the reads with the network addresses, and the advertisement.
+void ConfigPanel::Builder::rightColumn()
+{
+    auto& side_ = p.side_;
     place(1, 2, {{13, QString()}}, [&](int s) {
         Controls& c = *side_[s];
         c.txtCurrMode = combo("txtCurrMode", s);
@@ -305,8 +376,13 @@ void ConfigPanel::build()
         side_[s]->chk광고 = check(named("chk광고", s), QStringLiteral("경계시 광고표시"));
         return QList<QWidget*>{side_[s]->chk광고};
     });
+}
 
-    // Across the panel.
+// Across the panel: the schedule switch with the mode time, then the ten modes, each with its
+// text, start, end and switch.
+void ConfigPanel::Builder::scheduleAndModes()
+{
+    auto& side_ = p.side_;
     place(10, 0, {{19, QStringLiteral("스케줄 기능")}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.OptSch, "OptSch", s, {QStringLiteral("사용안함"), QStringLiteral("사용함")});
@@ -319,11 +395,17 @@ void ConfigPanel::build()
         place(12 + k, 0, {{21 + k, QStringLiteral("%1번 모드").arg(k)}}, [&](int s) {
             Controls& c = *side_[s];
             c.txtMenu[k] = lineEdit(named("txtMenu", s, k), s, 10);
-            c.DTPTime[2 * k] = time(s, 2 * k);
-            c.DTPTime[2 * k + 1] = time(s, 2 * k + 1);
+            c.DTPTime[2 * k] = timeEdit(s, 2 * k);
+            c.DTPTime[2 * k + 1] = timeEdit(s, 2 * k + 1);
             c.chkMenu[k] = check(named("chkMenu", s, k), QString());
             return QList<QWidget*>{c.txtMenu[k], c.DTPTime[2 * k], c.DTPTime[2 * k + 1], c.chkMenu[k]};
         }, 3);
+}
+
+// Across the panel, last: the alarm keypad with its controller, number and links.
+void ConfigPanel::Builder::keypad()
+{
+    auto& side_ = p.side_;
     place(12 + cfg::kModes, 0, {{20, QStringLiteral("방범 키패드")}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.OptAlarm, "OptAlarm", s, {QStringLiteral("미사용"), QStringLiteral("종류1"), QStringLiteral("종류2")});
@@ -333,25 +415,23 @@ void ConfigPanel::build()
         c.chk경계그림 = check(named("chk경계그림", s), QStringLiteral("그림"));
         return QList<QWidget*>{c.OptAlarm.box, c.cbo주장치, c.txtPRXkpID, c.chk근태연동, c.chk경계그림};
     }, 3);
-    showLabel(38, false);
-    for (int s = 0; s < 2; ++s)
-        side_[s]->cboCardFNG->hide();
+}
+
+// The command row SScmdConfig under both sides; the panel hands a button's release on.
+QHBoxLayout* ConfigPanel::Builder::commandRow()
+{
     auto* buttonRow = new QHBoxLayout;
     const QString captions[] = {QStringLiteral("내보내기"), QStringLiteral("불러오기"), QStringLiteral("PG진입"),
                                 QStringLiteral("시간설정"), QStringLiteral("저장")};
     for (int i = 0; i < 5; ++i) {
         auto* b = new QPushButton(captions[i]);
         b->setObjectName(QStringLiteral("SScmdConfig(%1)").arg(i));
-        b->installEventFilter(this);
+        b->installEventFilter(&p);
         b->setAttribute(Qt::WA_Hover);
-        buttons_[std::size_t(i)] = b;
+        p.buttons_[std::size_t(i)] = b;
         buttonRow->addWidget(b);
     }
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
-    v->addLayout(sides, 1);
-    v->addLayout(buttonRow);
+    return buttonRow;
 }
 
 void ConfigPanel::showLabel(int n, bool shown)

@@ -48,6 +48,7 @@ protected:
 
 private:
     struct Controls;
+    struct Builder; // the parts that build() lays out, one per group of rows
     cfg::Side read(int side) const;
     void write(int side, const cfg::Side& s);
     void build();
