@@ -118,6 +118,6 @@ endforeach()
 
 list(LENGTH libs lib_count)
 if(failures GREATER 0)
-  message(FATAL_ERROR "check-deps: ${failures} dependencies not declared (or declared in a loop)")
+  message(FATAL_ERROR "check-deps: ${failures} problem(s): includes of libraries not declared, or DEPS in a loop")
 endif()
 message("check-deps: ${lib_count} libraries, ${checked} includes of the program's own headers, each declared")
