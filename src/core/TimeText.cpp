@@ -148,6 +148,16 @@ QString momentText(const QString& text)
 
 QDate dateOf(const QString& text) { return parseDate(withoutBlanks(text)); }
 
+int secondsOfDay(const QString& text)
+{
+    if (text.size() == 8) { // the full form needs no trimming
+        if (const auto t = parseTime(text))
+            return *t;
+    }
+    const auto t = parseTime(withoutBlanks(text));
+    return t ? *t : -1;
+}
+
 qint64 minutesBetweenTimes(const QString& from, const QString& to)
 {
     const auto a = parseTime(withoutBlanks(from));
