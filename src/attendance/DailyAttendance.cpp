@@ -403,7 +403,15 @@ void Run::storePunch(const Event& e, const QString& eventClass, const core::atte
             writePunch(*row);
     }
 
-    const QString suffix = hasText(problem) ? QLatin1Char('/') + problem : kBlank;
+    // Most punches are listed with one of two remarks: made once, shared by their list rows.
+    static const QString plainCheckIn = kCheckIn + kBlank;
+    static const QString plainCheckOut = kCheckOut + kBlank;
+    const bool hasProblem = hasText(problem);
+    if (!hasProblem && e.date == day) {
+        addProblem(day, time, e, in ? plainCheckIn : plainCheckOut);
+        return;
+    }
+    const QString suffix = hasProblem ? QLatin1Char('/') + problem : kBlank;
     const QString remark = e.date == day
         ? eventClass + suffix
         : eventClass + (suffix + QStringLiteral(" (") + e.date + QLatin1Char(')')).trimmed();
