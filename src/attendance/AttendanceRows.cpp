@@ -174,7 +174,7 @@ bool AttendanceRows::write(const QSqlDatabase& db, QString* error) const
     }
 
     // The values are bound by name: binding by position, Qt makes a placeholder name out of the
-    // position for every value, which for a month's rows costs more than the inserts themselves.
+    // position for every value, which for a month's rows costs as much as the inserts themselves.
     static const QStringList names = [] {
         QStringList n;
         for (int i = 0; i < kColumnCount; ++i)
