@@ -33,10 +33,10 @@
 #include "link/LinkSet.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/RegReplies.h"
+#include "registration/RegBulkSend.h"
+#include "registration/RegEngine.h"
+#include "registration/RegTransfer.h"
 #include "termsim/SimulatedTerminal.h"
-#include "users/RegEngine.h"
-#include "users/RegTabWork.h"
-#include "users/RegTransfer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "users/UserRegisterWindow.h"
 
-#include "users/ConfigPanel.h"
-
+#include "configuration/ConfigPanel.h"
+#include "configuration/TermEntry.h"
 #include "core/Clock.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
@@ -11,14 +11,14 @@
 #include "core/Text.h"
 #include "core/WindowRegistry.h"
 #include "link/FrameRouter.h"
+#include "registration/RegEngine.h"
+#include "registration/RegTabButtons.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
-#include "users/RegEngine.h"
 #include "users/RegisterFace.h"
-#include "users/RegTabButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 // registration engine (read, send, store, clock).
 #include "ConfigData.h"
 
+#include "configuration/ConfigPanel.h"
 #include "core/Clock.h"
 #include "core/Text.h"
 #include "link/LinkSet.h"
@@ -10,7 +11,6 @@
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "termsim/Terminal.h"
-#include "users/ConfigPanel.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/UserRegisterWindow.h"
 

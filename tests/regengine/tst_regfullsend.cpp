@@ -8,9 +8,9 @@
 #include "core/State.h"
 #include "core/db/Sql.h"
 #include "link/proto/RegRequests.h"
-#include "users/RegFingerRead.h"
-#include "users/RegList.h"
-#include "users/RegTabWork.h"
+#include "registration/RegBulkSend.h"
+#include "registration/RegFingerRead.h"
+#include "registration/RegList.h"
 
 using regtest::hex;
 using regtest::q;

@@ -7,6 +7,8 @@
 // of the main window itself, so that one is measured on a real child window.
 #include "ShellDb.h"
 
+#include "configuration/ConfigPanel.h"
+#include "configuration/ConfigSettings.h"
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/ScriptedPrompt.h"
@@ -14,8 +16,6 @@
 #include "shell/MDIMain.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
-#include "users/ConfigPanel.h"
-#include "users/ConfigSettings.h"
 #include "users/RegisterFace.h"
 #include "users/UserRegisterWindow.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/Lookups.h"
 #include "core/Rights.h"
+#include "enrolment/CardCheck.h"
+#include "enrolment/DeskCardReader.h"
 #include "link/ProtoBridge.h"
 #include "link/SocketState.h"
 #include "link/proto/OnlineFrames.h"
-#include "users/CardCheck.h"
-#include "users/DeskCardReader.h"
 
 using linktest::ClientTerminal;
 using linktest::LinkCase;

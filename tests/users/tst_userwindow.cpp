@@ -9,12 +9,12 @@
 #include "core/WindowRegistry.h"
 #include "fixtures/GridChecks.h"
 #include "fixtures/TabWalk.h"
+#include "registration/RegCommands.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterEngineJobs.h"
-#include "users/RegCommands.h"
 #include "users/RegisterPolicy.h"
 #include "users/UserRegisterWindow.h"
 
