@@ -70,8 +70,8 @@ inline void insertStaff(int departments, int users)
 
 // Runs the report of `kind` as the "엑셀" button does and the baseline (which returns its
 // seconds); prints `what`, what `readBack` says of the engine's workbook, both times and their
-// ratio.
-inline void compare(const QString& what, int kind, const reportfix::Choices& window, reportfix::ReportHome& home,
+// ratio. Returns what `readBack` said, for the benchmark's check.
+inline QString compare(const QString& what, int kind, const reportfix::Choices& window, reportfix::ReportHome& home,
                     const std::function<double()>& baseline,
                     const std::function<QString(const core::xlsx::Workbook&)>& readBack, double target = 1.5)
 {
@@ -96,6 +96,7 @@ inline void compare(const QString& what, int kind, const reportfix::Choices& win
     std::printf("  direct libxlsxwriter:  %.2f s, peak memory %s\n", direct, qPrintable(directPeak));
     std::printf("  RunSelectedReport:     %.2f s, peak memory %s\n", engine, qPrintable(enginePeak));
     std::printf("  time ratio: %.2f (target <= %.1f)\n", engine / direct, target);
+    return read;
 }
 
 } // namespace reportbench

@@ -5,11 +5,15 @@
 // timed from the event read to the commit, with callbacks like the window's (a progress label
 // per step and a hand-over to the event loop per punch, user and row).
 //
-// Checked: a row per user and day, no repeated card and day, and 100 sampled rows equal to those
-// of the plain statement-order pass (run on a copy of the database for the sampled cards).
-// Printed: events, rows, time, events per second; the baseline of the same run (the event query
-// read whole, plus as many full 근태누적 rows inserted by one prepared statement in one
-// transaction), the ratio (target at most 3) and the time of a second run over the same month.
+// Each round starts from the month as built: the first run (no rows of the period yet), the
+// baseline (the event query read whole, plus as many full 근태누적 rows inserted by one prepared
+// statement in one transaction), and the second run, which first removes the period's rows. The
+// best time of each over the rounds counts: first run ÷ baseline (target at most 1.5), second
+// run ÷ baseline (target at most 2).
+//
+// Checked: a row per user and day, no repeated card and day, after the first and the second run;
+// and 100 sampled rows equal to those of the plain statement-order pass (run on a copy of the
+// month as built, for the sampled cards).
 //
 // Then the settlement of the month (ComputePeriodTotals over the computed rows, a line per user
 // with its department looked up) against reading the same joined rows whole (target at most 2),
@@ -18,7 +22,8 @@
 // Then the result list workbook of the month (resultListBook written to a file) against
 // libxlsxwriter writing the same cells directly (target at most 1.5), read back for its rows.
 //
-//   bench_attendance [users]
+//   bench_attendance [--users 1000] [--rounds 3] [--fault drop-row]   (--help for more)
+#include "BenchArgs.h"
 #include "ReviewBookBench.h"
 #include "attendance/AttendanceComputation.h"
 #include "attendance/AttendanceRows.h"
@@ -42,7 +47,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -73,7 +80,7 @@ QString timeOf(int minutes, int seconds)
 
 bool fail(const char* what)
 {
-    std::fprintf(stderr, "bench_attendance: %s\n", what);
+    std::printf("bench_attendance: %s\n", what);
     return false;
 }
 
@@ -165,12 +172,37 @@ attendance::ComputationCallbacks windowCallbacks(QString* labels)
     return c;
 }
 
+// Wall time, and the CPU time of this thread, where the computation and SQLite run: on a
+// machine doing other work the CPU time moves less than the wall time.
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch()
+    {
+        wall_.start();
+        cpu0_ = cpu();
+    }
+    Times elapsed() const { return {wall_.nsecsElapsed() / 1e9, cpu() - cpu0_}; }
+
+private:
+    static double cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer wall_;
+    double cpu0_ = 0;
+};
+
 // The same event query read whole, and as many full rows inserted by one prepared statement in
 // one transaction (on days far from the month, removed afterwards).
-double baselineSeconds(int rows)
+Times baselineTimes(int rows)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     QSqlQuery events(core::mainConn());
     events.setForwardOnly(true);
     core::db::exec(events,
@@ -208,9 +240,9 @@ double baselineSeconds(int rows)
         }
         t.commit();
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Times times = timer.elapsed();
     core::db::exec(core::mainConn(), QStringLiteral("DELETE FROM 근태누적 WHERE 출근일자 >= '2030-01-01'"));
-    return seconds;
+    return times;
 }
 
 struct SettlementFigures {
@@ -261,59 +293,127 @@ SettlementFigures settlement(int users)
     return f;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The month as built goes back in place of the database (the next round's first run finds no
+// rows of the period).
+bool restore(const fixtures::TestHome& home, const QString& built)
 {
-    QCoreApplication app(argc, argv);
-    const int users = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
-    fixtures::TestHome home;
-    fixtures::AttendanceData data;
-    YesPrompt prompt;
-    core::setPrompt(&prompt);
-    if (!data.open(home) || !buildMonth(data, users))
-        return 1;
-    core::G().gOperatorGrade = QStringLiteral("0");
-    // A copy for the statement-order pass of the sampled cards.
-    const QString copy = home.file(QStringLiteral("Data/Reference.MDB"));
-    if (!core::checkpointLocalDatabase() || !QFile::copy(home.file(QStringLiteral("Data/GenDB.MDB")), copy))
-        return fail("cannot copy the database"), 1;
+    core::closeDatabases();
+    const QString file = home.file(QStringLiteral("Data/GenDB.MDB"));
+    for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+        QFile::remove(f);
+    return QFile::copy(built, file) && core::openLocalDatabase(file);
+}
 
-    QString labels[2];
-    QElapsedTimer timer;
-    timer.start();
-    const attendance::ComputationResult r = attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (r.outcome != attendance::ComputationResult::Outcome::Done)
-        return fail("the computation did not finish"), 1;
-
-    // A row per user and day, no repeated pair.
-    const int expectedRows = users * kDays;
+// Rows of the period, and distinct cards and days among them.
+std::pair<int, int> periodRows()
+{
     const int rows = fixtures::scalar(QStringLiteral("SELECT COUNT(*) FROM 근태누적 WHERE 출근일자 BETWEEN ? AND ?"), {kFrom, kTo}).toInt();
     const int pairs = fixtures::scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT 카드번호, 출근일자 FROM 근태누적 "
                                                       "WHERE 출근일자 BETWEEN ? AND ?)"),
                                        {kFrom, kTo})
                           .toInt();
-    bool ok = rows == expectedRows && pairs == rows && labels[0] == QStringLiteral("100 %")
-        && labels[1] == QStringLiteral("100 %");
+    return {rows, pairs};
+}
 
-    const double baseline = baselineSeconds(r.rows);
+// The best of the rounds, wall and CPU each.
+Times best(const QList<Times>& rounds)
+{
+    Times b = rounds.first();
+    for (const Times& t : rounds) {
+        b.wall = std::min(b.wall, t.wall);
+        b.cpu = std::min(b.cpu, t.cpu);
+    }
+    return b;
+}
 
-    QElapsedTimer second;
-    second.start();
-    const attendance::ComputationResult again =
-        attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
-    const double secondSeconds = second.nsecsElapsed() / 1e9;
-    ok = ok && again.outcome == attendance::ComputationResult::Outcome::Done;
+QString walls(const QList<Times>& rounds)
+{
+    QStringList out;
+    for (const Times& t : rounds)
+        out << QString::number(t.wall, 'f', 3);
+    return out.join(QStringLiteral(" "));
+}
+
+void printRatio(const char* what, const Times& t, const Times& base, double target)
+{
+    std::printf("  %-15s %.2f by wall time, %.2f by CPU time (target <= %.1f)\n", what, t.wall / base.wall, t.cpu / base.cpu,
+                target);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::Args args(argc, argv,
+                           "The daily attendance computation of a month (users x 31 days) on the local database\n"
+                           "file, first run and second run against the event read plus a plain insert of as\n"
+                           "many rows; then the month's settlement and its result list workbook.",
+                           {{"--users", 1000, "users of the month, at least 10", true},
+                            {"--rounds", 3, "rounds of first run, baseline and second run; the best of each counts"}},
+                           {{"drop-row", "one row of the first run is deleted before it is counted"}});
+    QCoreApplication app(argc, argv);
+    const int users = std::max(10, args.integer("--users"));
+    const int rounds = std::max(1, args.integer("--rounds"));
+    bench::Checks check("bench_attendance");
+    fixtures::TestHome home;
+    fixtures::AttendanceData data;
+    YesPrompt prompt;
+    core::setPrompt(&prompt);
+    if (!data.open(home) || !buildMonth(data, users))
+        return check.cannotRun("the month cannot be built");
+    core::G().gOperatorGrade = QStringLiteral("0");
+    // The month as built: each round starts from it, and the statement-order pass runs on it.
+    const QString built = home.file(QStringLiteral("Data/Reference.MDB"));
+    if (!core::checkpointLocalDatabase() || !QFile::copy(home.file(QStringLiteral("Data/GenDB.MDB")), built))
+        return check.cannotRun("cannot copy the database");
+
+    const int expectedRows = users * kDays;
+    QString labels[2];
+    QList<Times> first, baseline, second;
+    attendance::ComputationResult r;
+    for (int round = 0; round < rounds; ++round) {
+        if (round > 0 && !restore(home, built))
+            return check.cannotRun("cannot restore the month as built");
+        const Stopwatch firstRun;
+        r = attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
+        first << firstRun.elapsed();
+        if (!check(r.outcome == attendance::ComputationResult::Outcome::Done, "the first run did not finish"))
+            return check.exitStatus();
+        if (round == 0) {
+            if (args.fault("drop-row"))
+                fixtures::run(QStringLiteral("DELETE FROM 근태누적 WHERE ID = (SELECT MAX(ID) FROM 근태누적)"));
+            const auto [rows, pairs] = periodRows();
+            std::printf("  first run: %d events, %d rows (expected %d, distinct card and day %d), problem list %d rows, "
+                        "labels %s / %s\n",
+                        r.events, rows, expectedRows, pairs, int(r.problems.size()), qPrintable(labels[0]),
+                        qPrintable(labels[1]));
+            check(rows == expectedRows && pairs == rows, "first run: %d rows, %d distinct card and day, expected %d", rows,
+                  pairs, expectedRows);
+            check(labels[0] == QStringLiteral("100 %") && labels[1] == QStringLiteral("100 %"),
+                  "first run: the progress labels ended at %s / %s", qPrintable(labels[0]), qPrintable(labels[1]));
+        }
+
+        baseline << baselineTimes(r.rows);
+
+        const Stopwatch secondRun;
+        const attendance::ComputationResult again =
+            attendance::DailyAttendance().run({kFrom, kTo, false, false}, windowCallbacks(labels));
+        second << secondRun.elapsed();
+        if (!check(again.outcome == attendance::ComputationResult::Outcome::Done, "the second run did not finish"))
+            return check.exitStatus();
+    }
+    const auto [rows, pairs] = periodRows();
+    check(rows == expectedRows && pairs == rows, "second run: %d rows, %d distinct card and day, expected %d", rows, pairs,
+          expectedRows);
 
     const SettlementFigures totals = settlement(users);
-    ok = ok && totals.ok;
+    check(totals.ok, "settlement: %d lines for %d users, or a line without its department or days", totals.lines, users);
 
     // 100 sampled rows against the statement-order pass of their cards.
     QRandomGenerator rnd(100);
     QStringList cards, sampled;
     QSet<QString> keys;
-    while (keys.size() < 100) {
+    while (keys.size() < std::min(100, expectedRows / 2)) {
         const QString card = cardOf(int(rnd.bounded(users)));
         const QString day = QDate(2024, 3, 1 + int(rnd.bounded(kDays))).toString(QStringLiteral("yyyy-MM-dd"));
         if (keys.contains(card + day))
@@ -324,31 +424,34 @@ int main(int argc, char** argv)
         sampled << QStringLiteral("WHERE 카드번호 = '%1' AND 출근일자 = '%2'").arg(card, day);
     }
     const reviewbench::BookFigures book = reviewbench::resultListWorkbook(kFrom, kTo);
-    ok = ok && book.ok && book.rows == expectedRows;
+    check(book.ok && book.rows == expectedRows, "result workbook: %d rows listed (expected %d), or the file was not read back",
+          book.rows, expectedRows);
 
     QStringList engineRows;
     for (const QString& where : sampled)
         engineRows << fixtures::attendanceTable(where);
     core::closeDatabases();
-    if (!core::openLocalDatabase(copy))
-        return fail("cannot open the copy"), 1;
+    if (!core::openLocalDatabase(built))
+        return check.cannotRun("cannot open the copy");
     if (!fixtures::runStatementOrderPass({kFrom, kTo, false, false, true, cards}))
-        return fail("the statement-order pass failed"), 1;
+        return check.cannotRun("the statement-order pass failed");
     int equal = 0;
     for (int i = 0; i < sampled.size(); ++i)
         equal += fixtures::attendanceTable(sampled.at(i)) == QStringList{engineRows.at(i)} ? 1 : 0;
-    ok = ok && equal == sampled.size();
+    check(equal == sampled.size(), "%d of %d sampled rows differ from the statement-order pass", int(sampled.size()) - equal,
+          int(sampled.size()));
 
-    std::printf("bench_attendance: %d users x %d days on the local database file\n", users, kDays);
-    std::printf("  events          %d\n", r.events);
-    std::printf("  rows            %d (expected %d, distinct card and day %d)\n", rows, expectedRows, pairs);
-    std::printf("  problem list    %d rows, labels %s / %s\n", int(r.problems.size()), qPrintable(labels[0]),
-                qPrintable(labels[1]));
-    std::printf("  time            %.3f s (event read to commit)\n", seconds);
-    std::printf("  events/s        %.0f\n", r.events / seconds);
-    std::printf("  baseline        %.3f s (event query read whole + %d full rows in one transaction)\n", baseline, r.rows);
-    std::printf("  ratio           %.2f (target <= 3)\n", seconds / baseline);
-    std::printf("  second run      %.3f s\n", secondSeconds);
+    std::printf("bench_attendance: %d users x %d days on the local database file, best of %d rounds\n", users, kDays, rounds);
+    const Times f = best(first), b = best(baseline), s = best(second);
+    std::printf("  first run       %.3f s, CPU %.3f s (event read to commit; wall time of the rounds %s)\n", f.wall, f.cpu,
+                qPrintable(walls(first)));
+    std::printf("  events/s        %.0f\n", r.events / f.wall);
+    std::printf("  baseline        %.3f s, CPU %.3f s (event query read whole + %d full rows in one transaction; rounds %s)\n",
+                b.wall, b.cpu, r.rows, qPrintable(walls(baseline)));
+    printRatio("ratio", f, b, 1.5);
+    std::printf("  second run      %.3f s, CPU %.3f s (the period's rows removed first; rounds %s)\n", s.wall, s.cpu,
+                qPrintable(walls(second)));
+    printRatio("its ratio", s, b, 2.0);
     std::printf("  result workbook %.3f s (%d rows through resultListBook into a file)\n", book.seconds, book.rows);
     std::printf("  its baseline    %.3f s (libxlsxwriter writing the same cells)\n", book.baseline);
     std::printf("  its ratio       %.2f (target <= 1.5)\n", book.seconds / book.baseline);
@@ -356,7 +459,6 @@ int main(int argc, char** argv)
     std::printf("  settlement      %.3f s (ComputePeriodTotals, %d lines of %d users)\n", totals.seconds, totals.lines, users);
     std::printf("  its baseline    %.3f s (the same joined rows read whole)\n", totals.baseline);
     std::printf("  its ratio       %.2f (target <= 2)\n", totals.seconds / totals.baseline);
-    std::printf("  %s\n", ok ? "checks passed" : "CHECKS FAILED");
     core::setPrompt(nullptr);
-    return ok ? 0 : 1;
+    return check.exitStatus();
 }

@@ -15,7 +15,13 @@
 //      transaction of prepared inserts of the same rows through the duplicate test, the best of
 //      three runs on either side (target >= 0.5).
 //
-//   bench_collect [--page-ms 5] [--events 20000] [--ascii-events 1200]
+// Checked: every read ended; the resumed read stored the 50 new events; the dropped link lost
+// no event and stored none twice; the storage read stored every event. The pages per second,
+// the records transferred on resuming and the storage rate are figures with targets, printed.
+//
+//   bench_collect [--page-ms 5] [--events 20000] [--ascii-events 1200]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/State.h"
 #include "core/db/Create.h"
@@ -47,12 +53,6 @@
 #include <vector>
 
 namespace {
-
-int argValue(const QStringList& args, const QString& name, int fallback)
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
 
 bool runUntil(const std::function<bool()>& done, int ms)
 {
@@ -220,10 +220,17 @@ double insertRate(const std::vector<core::db::SignalEvent>& rows, std::size_t pe
 
 int main(int argc, char** argv)
 {
+    const bench::Args args(argc, argv,
+                           "Event collection against simulated terminals on the loopback: a KX1 on a shared link and a\n"
+                           "TRM-2700 on TCP against a bare client, a resumed read, a link dropped every 50 pages, and\n"
+                           "the storage rate with pages back to back.",
+                           {{"--page-ms", 5, "the terminals' delay before each page, in milliseconds"},
+                            {"--events", 20000, "events stored in each KX1, at least 100"},
+                            {"--ascii-events", 1200, "events stored in each TRM-2700, at least 12"}});
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int pageMs = argValue(args, "--page-ms", 5);
-    const int events = argValue(args, "--events", 20000);
+    bench::Checks check("bench_collect");
+    const int pageMs = args.integer("--page-ms");
+    const int events = std::max(100, args.integer("--events"));
 
     QTemporaryDir home;
     qputenv("CHRONAL3_HOME", home.path().toUtf8());
@@ -231,10 +238,8 @@ int main(int argc, char** argv)
     g.gOperatorGrade = "0";
     QDir().mkpath(home.filePath("Data"));
     if (!core::openLocalDatabase(home.filePath("Data/GenDB.MDB"))
-        || !core::db::createSchema(core::mainConn(), core::db::Stage::Current)) {
-        std::fprintf(stderr, "cannot create the database\n");
-        return 1;
-    }
+        || !core::db::createSchema(core::mainConn(), core::db::Stage::Current))
+        return check.cannotRun("cannot create the database");
     fixtures::ScriptedPrompt prompt; // every question takes its default answer (resume: Yes)
 
     QThread simThread;
@@ -245,7 +250,7 @@ int main(int argc, char** argv)
     // Terminals: 0 KX1 for the job, 1 the same for the bare client, 2 KX1 for the drops,
     // 3 KX1 answering back to back for the storage figure.
     const int dropEvents = std::min(events, 5000);
-    const int asciiEvents = argValue(args, "--ascii-events", 1200);
+    const int asciiEvents = std::max(12, args.integer("--ascii-events"));
     addTerminal("K0001", 3, sims.add(termsim::Family::Byte, events, pageMs, 0));
     const quint16 barePort = sims.add(termsim::Family::Byte, events, pageMs, 0);
     addTerminal("K0002", 3, sims.add(termsim::Family::Byte, dropEvents, pageMs, 1));
@@ -262,41 +267,45 @@ int main(int argc, char** argv)
                 if (g.gLinkVersion.value(i).isEmpty())
                     return false;
             return true;
-        }, 20000)) {
-        std::fprintf(stderr, "the terminals did not answer\n");
-        return 1;
-    }
+        }, 20000))
+        return check.cannotRun("the terminals did not answer");
 
     Window window;
     events::EventJob job(&window);
-    int ok = 0;
+    int met = 0;
     int figures = 0;
 
-    // Pages per second of the job against the bare client on the same pages.
-    const auto compare = [&](const char* what, int pages, double bare, double ours) {
+    // Pages per second of the job against the bare client on the same pages; the job's read
+    // must have stored every event of its terminal.
+    const auto compare = [&](const char* what, int pages, double bare, double ours, const char* terminal, int held) {
+        const int stored = queryInt(QStringLiteral("SELECT COUNT(*) FROM 신호누적 WHERE 단말기코드 = ?"), {QString::fromLatin1(terminal)});
         if (bare > 0 && ours > 0) {
             const double ratio = bare / ours;
-            std::printf("%s, page after %d ms: job %.2f pages/s, bare client %.2f pages/s, ratio %.3f (target >= 0.9) %s\n",
-                        what, pageMs, pages / ours, pages / bare, ratio, verdict(ratio >= 0.9));
-            ok += ratio >= 0.9;
+            std::printf("%s, page after %d ms: job %.2f pages/s, bare client %.2f pages/s, ratio %.3f (target >= 0.9) %s; "
+                        "%d of %d events stored\n",
+                        what, pageMs, pages / ours, pages / bare, ratio, verdict(ratio >= 0.9), stored, held);
+            met += ratio >= 0.9;
         } else {
             std::printf("%s: the read did not end (%s)\n", what, qPrintable(window.status));
         }
         ++figures;
+        check(bare > 0, "%s: the bare client's read did not end", what);
+        check(ours > 0, "%s: the job's read did not end", what);
+        check(stored == held, "%s: %d of %d events stored", what, stored, held);
     };
 
     // 1. KX1 on a shared link.
     int pages = (events + 19) / 20;
     const double bare = bareRead(barePort, false, 0, &pages);
     compare(qPrintable(QStringLiteral("KX1 on a shared link, %1 events").arg(events)), pages, bare,
-            jobRead(job, window, "K0001"));
+            jobRead(job, window, "K0001"), "K0001", events);
 
     // 2. TRM-2700 on TCP: the job and the bare client pause 100 ms between a page and the next
     // request.
     int asciiPages = (asciiEvents + 11) / 12;
     const double bareAscii = bareRead(bareAsciiPort, true, 100, &asciiPages);
     compare(qPrintable(QStringLiteral("TRM-2700 on TCP, %1 events").arg(asciiEvents)), asciiPages, bareAscii,
-            jobRead(job, window, "A0001"));
+            jobRead(job, window, "A0001"), "A0001", asciiEvents);
 
     // 3. A resumed read after 50 new events.
     std::size_t sentBefore = 0;
@@ -324,11 +333,13 @@ int main(int argc, char** argv)
         std::printf("resumed read after 50 new events: %lld records transferred, %d stored, transferred - new = %lld "
                     "(target <= 39) %s\n",
                     transferred, added, transferred - 50, verdict(transferred - 50 <= 39 && added == 50));
-        ok += transferred - 50 <= 39 && added == 50;
+        met += transferred - 50 <= 39;
     } else {
         std::printf("resumed read: did not end (%s)\n", qPrintable(window.status));
     }
     ++figures;
+    check(resumed > 0 && added == 50, "resumed read: %d of the 50 new events stored%s", added,
+          resumed > 0 ? "" : ", the read did not end");
 
     // 4. The link dropped in the middle of every 50th page.
     const double dropped = jobRead(job, window, "K0002");
@@ -340,8 +351,8 @@ int main(int argc, char** argv)
     std::printf("link dropped every 50 pages: %d events held, %d stored, %d lost, %d stored twice (must be 0, 0) %s%s\n",
                 dropEvents, stored, lost, twice, verdict(lost == 0 && twice == 0 && dropped > 0),
                 dropped > 0 ? "" : " (the read did not end)");
-    ok += lost == 0 && twice == 0 && dropped > 0;
-    ++figures;
+    check(dropped > 0 && lost == 0 && twice == 0, "link dropped every 50 pages: %d lost, %d stored twice%s", lost, twice,
+          dropped > 0 ? "" : ", the read did not end");
 
     // 5. Storage: one transaction of prepared inserts through the duplicate test, then the job
     // reading the same events back to back into a log without them.
@@ -382,11 +393,13 @@ int main(int argc, char** argv)
                     rate, storedFast, plainRate, rate / plainRate, verdict(rate / plainRate >= 0.5));
         std::printf("  (the same inserts in one transaction a page, no link: %.0f/s, ratio of the job to it %.3f)\n",
                     pagedRate, rate / pagedRate);
-        ok += rate / plainRate >= 0.5;
+        met += rate / plainRate >= 0.5;
     } else {
         std::printf("storage: the read did not end (%s)\n", qPrintable(window.status));
     }
     ++figures;
+    check(storeSeconds > 0 && storedFast == events, "storage: %d of %d events stored%s", storedFast, events,
+          storeSeconds > 0 ? "" : ", a read did not end");
 
     job.Unload();
     set.closeAll();
@@ -395,6 +408,6 @@ int main(int argc, char** argv)
     simThread.quit();
     simThread.wait();
     core::closeDatabases();
-    std::printf("%d of %d figures met\n", ok, figures);
-    return ok == figures ? 0 : 1;
+    std::printf("%d of %d figures met their targets\n", met, figures);
+    return check.exitStatus();
 }

@@ -5,7 +5,11 @@
 //   TextExport00490  100,000 punches, fixed-width lines with the first-in and last-out marks.
 // Each is measured twice, alternating with its baseline; the better time counts. Target 1.5.
 //
-//   bench_exports [rows]
+// Checked: the file of the dispatch has a line per row (per punch) and is byte for byte the
+// file written directly.
+//
+//   bench_exports [--rows 100000]   (--help for more)
+#include "BenchArgs.h"
 #include "ReportBench.h"
 
 #include "core/Clock.h"
@@ -121,7 +125,14 @@ double direct00490(const core::ListQuery& query, const QString& path)
     return t.elapsed() / 1000.0;
 }
 
-void compare(const QString& what, const std::function<double()>& baseline, Choices& window, const QString& file)
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void compare(const QString& what, const std::function<double()>& baseline, Choices& window, const QString& file,
+             const QString& directFile, int lines, bench::Checks& check)
 {
     double direct = 1e9, engine = 1e9;
     qint64 size = 0;
@@ -139,14 +150,26 @@ void compare(const QString& what, const std::function<double()>& baseline, Choic
     std::printf("  direct (one text, one conversion):  %.2f s\n", direct);
     std::printf("  through the dispatch:               %.2f s\n", engine);
     std::printf("  time ratio: %.2f (target <= 1.5)\n", engine / direct);
+    const QByteArray written = contents(file);
+    const int read = int(written.count("\r\n"));
+    std::printf("  read back: %d lines (expected %d)%s\n", read, lines,
+                written == contents(directFile) ? ", the same bytes as the direct file" : "");
+    check(read == lines, "%s: %d lines, expected %d", qPrintable(what), read, lines);
+    check(!written.isEmpty() && written == contents(directFile), "%s: the file differs from the one written directly",
+          qPrintable(what));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const bench::Args args(argc, argv,
+                           "Two interface files through the export button's dispatch (TextExport00451 over 근태누적,\n"
+                           "TextExport00490 over punches) against the same lines written directly.",
+                           {{"--rows", 100000, "근태누적 rows, and punches, at least 1", true}});
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    bench::Checks check("bench_exports");
+    const int rows = std::max(1, args.integer("--rows"));
     ReportHome home;
     home.home.setNow(QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
     makeData(rows);
@@ -158,14 +181,13 @@ int main(int argc, char* argv[])
     QDir().mkpath(home.home.file(QStringLiteral("erp")));
     core::G().gErpTextFile = home.home.file(QStringLiteral("erp"));
     const core::ListQuery attendance = queryOf(window);
-    compare(QStringLiteral("TextExport00451 over %1 근태누적 rows").arg(rows),
-            [&] { return direct00451(attendance, home.home.file(QStringLiteral("direct.txt"))); }, window,
-            home.home.file(QStringLiteral("erp/20241231.TXT")));
+    const QString directFile = home.home.file(QStringLiteral("direct.txt"));
+    compare(QStringLiteral("TextExport00451 over %1 근태누적 rows").arg(rows), [&] { return direct00451(attendance, directFile); },
+            window, home.home.file(QStringLiteral("erp/20241231.TXT")), directFile, rows, check);
 
     core::G().gSiteCode = QStringLiteral("00490");
     const core::ListQuery punches = queryOf(window);
-    compare(QStringLiteral("TextExport00490 over %1 punches").arg(rows),
-            [&] { return direct00490(punches, home.home.file(QStringLiteral("direct.txt"))); }, window,
-            home.home.file(QStringLiteral("Export_20250102.TXT")));
-    return 0;
+    compare(QStringLiteral("TextExport00490 over %1 punches").arg(rows), [&] { return direct00490(punches, directFile); },
+            window, home.home.file(QStringLiteral("Export_20250102.TXT")), directFile, rows, check);
+    return check.exitStatus();
 }

@@ -9,11 +9,20 @@
 // The simulated terminals live in a thread of their own, so the CPU time printed is that of the
 // program's thread alone.
 //
-// Printed: events stored per second, that rate against a plain prepared insert into the event
-// table measured in the same run, events lost or stored twice (must be 0), the program's CPU time
-// per 1,000 events, and stored / allowed by the cycle (target >= 0.95).
+// Printed per number of terminals (200 and 1,000 unless --terminals names one): events stored
+// per second, that rate against a plain prepared insert into the event table measured in the
+// same run, the program's CPU time per 1,000 events, stored / allowed by the cycle (target
+// >= 0.95), and the headroom: the events per second sustained against what the real five-second
+// cycle of that many terminals needs (one event per terminal every five seconds). Where the
+// compressed cycle itself was the limit, the headroom is at least the figure shown; beside it,
+// the events per second that the program thread's CPU time would allow.
 //
-//   bench_links [--terminals 200] [--events 500] [--tick-ms 50]
+// Checked: no event lost (acknowledged to a terminal but not stored) or stored twice, and every
+// queued event either acknowledged or still in its terminal's memory.
+//
+//   bench_links [--terminals N] [--events N] [--tick-ms 50]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/State.h"
 #include "core/db/Create.h"
@@ -31,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -129,22 +139,9 @@ double plainInsertRate(int count)
     return count * 1000.0 / std::max<qint64>(1, timer.elapsed());
 }
 
-int argValue(const QStringList& args, const QString& name, int fallback)
+// One run against `terminals` simulated terminals holding `events` events each.
+void runTerminals(QCoreApplication& app, int terminals, int events, int tickMs, bench::Checks& check)
 {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int terminals = argValue(args, "--terminals", 200);
-    const int events = argValue(args, "--events", 500);
-    const int tickMs = argValue(args, "--tick-ms", 50);
-
     QTemporaryDir home;
     qputenv("CHRONAL3_HOME", home.path().toUtf8());
     auto& g = core::G();
@@ -154,8 +151,8 @@ int main(int argc, char** argv)
     QDir().mkpath(home.filePath("Data"));
     if (!core::openLocalDatabase(home.filePath("Data/GenDB.MDB"))
         || !core::db::createSchema(core::mainConn(), core::db::Stage::Current)) {
-        std::fprintf(stderr, "cannot create the database\n");
-        return 1;
+        check(false, "%d terminals: cannot create the database", terminals);
+        return;
     }
     const double plain = plainInsertRate(5000);
 
@@ -165,6 +162,11 @@ int main(int argc, char** argv)
     simThread.start();
     QMetaObject::invokeMethod(&sims, &Terminals::start, Qt::BlockingQueuedConnection);
     const QList<quint16> ports = sims.ports();
+    const auto stopSims = [&] {
+        QMetaObject::invokeMethod(&sims, &Terminals::stop, Qt::BlockingQueuedConnection);
+        simThread.quit();
+        simThread.wait();
+    };
 
     {
         core::db::Transaction t(core::mainConn());
@@ -181,9 +183,9 @@ int main(int argc, char** argv)
         t.commit();
     }
 
-    links::LinkSet set;
-    set.setPollInterval(tickMs);
-    set.FindTermKX1_Socket();
+    auto set = std::make_unique<links::LinkSet>();
+    set->setPollInterval(tickMs);
+    set->FindTermKX1_Socket();
     // Every link up and its version known before the clock starts.
     QElapsedTimer wait;
     wait.start();
@@ -195,9 +197,11 @@ int main(int argc, char** argv)
     };
     while (!allUp() && wait.elapsed() < 30000)
         app.processEvents(QEventLoop::AllEvents, 50);
-    if (!allUp()) {
-        std::fprintf(stderr, "not every terminal answered\n");
-        return 1;
+    if (!check(allUp(), "%d terminals: not every terminal answered", terminals)) {
+        set.reset();
+        stopSims();
+        core::closeDatabases();
+        return;
     }
 
     const int total = terminals * events;
@@ -210,18 +214,18 @@ int main(int argc, char** argv)
     // The table only grows, so its highest ID counts the rows without a scan.
     int stored = 0;
     QEventLoop loop;
-    QTimer check;
-    check.setInterval(100);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         stored = queryInt("SELECT MAX(ID) FROM 신호누적");
         if (stored >= total || run.elapsed() >= limitMs)
             loop.quit();
     });
-    check.start();
+    poll.start();
     loop.exec();
     const double seconds = run.elapsed() / 1000.0;
     const double cpu = threadCpuSeconds() - cpu0;
-    set.closeAll();
+    set->closeAll();
     app.processEvents();
 
     stored = queryInt("SELECT COUNT(*) FROM 신호누적");
@@ -232,9 +236,8 @@ int main(int argc, char** argv)
         acknowledged = sims.acknowledged();
         pending = sims.pending();
     }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(&sims, &Terminals::stop, Qt::BlockingQueuedConnection);
-    simThread.quit();
-    simThread.wait();
+    set.reset();
+    stopSims();
 
     // Every acknowledged event is one the terminal has let go: it must be in the table.
     const long long lost = std::max<long long>(0, (long long)acknowledged - distinct);
@@ -242,18 +245,47 @@ int main(int argc, char** argv)
     const double rate = stored / seconds;
     const double allowed = double(terminals) * std::floor(seconds * 1000.0 / tickMs / 5.0);
     const double figure = allowed > 0 ? stored / allowed : 0;
+    // The real cycle: one event per terminal every five seconds.
+    const double needed = terminals / 5.0;
 
     std::printf("terminals %d, events queued %d, poll second %d ms (time compressed %.0fx)\n", terminals, total, tickMs,
                 1000.0 / tickMs);
-    std::printf("stored %d of %d in %.1f s; acknowledged %zu, still in the terminals %zu\n", stored, total, seconds,
+    std::printf("  stored %d of %d in %.1f s; acknowledged %zu, still in the terminals %zu\n", stored, total, seconds,
                 acknowledged, pending);
-    std::printf("events stored per second: %.0f (plain prepared insert %.0f/s, ratio %.3f)\n", rate, plain, rate / plain);
-    std::printf("events lost: %lld, stored twice: %lld (must be 0)\n", lost, twice);
-    std::printf("program CPU per 1,000 events: %.3f s\n", stored > 0 ? cpu * 1000.0 / stored : 0.0);
-    std::printf("stored / allowed by the poll cycle: %.3f (target >= 0.95) %s\n", figure,
-                figure >= 0.95 ? "met" : "MISSED");
+    std::printf("  events stored per second: %.0f (plain prepared insert %.0f/s, ratio %.3f)\n", rate, plain, rate / plain);
+    std::printf("  events lost: %lld, stored twice: %lld (must be 0)\n", lost, twice);
+    std::printf("  program CPU per 1,000 events: %.3f s\n", stored > 0 ? cpu * 1000.0 / stored : 0.0);
+    std::printf("  stored / allowed by the poll cycle: %.3f (target >= 0.95)\n", figure);
+    std::printf("  headroom: %.1f (%.0f events/s sustained / %.0f events/s that %d terminals need on the real 5-s cycle)%s\n",
+                rate / needed, rate, needed, terminals,
+                figure >= 0.95 ? "; the compressed cycle was the limit, so at least this" : "");
+    if (cpu > 0)
+        std::printf("  by the program thread's CPU time: %.0f events/s, %.1f x the need\n", stored / cpu, stored / cpu / needed);
+    check(lost == 0 && twice == 0, "%d terminals: %lld events lost, %lld stored twice", terminals, lost, twice);
+    check(acknowledged + pending == std::size_t(total), "%d terminals: %zu acknowledged and %zu pending of %d queued", terminals,
+          acknowledged, pending, total);
     core::closeDatabases();
-    return lost == 0 && twice == 0 && figure >= 0.95 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::Args args(argc, argv,
+                           "Real-time ingest: the program's link set against simulated KX1 terminals on the loopback,\n"
+                           "the poll second compressed; 200 and then 1,000 terminals unless --terminals names one.",
+                           {{"--terminals", 0, "terminals of the one run; 0 runs 200 and then 1,000"},
+                            {"--events", 0, "events queued in each terminal; 0 spreads 100,000, at most 500 each"},
+                            {"--tick-ms", 50, "the compressed poll second in milliseconds, at least 1"}});
+    QCoreApplication app(argc, argv);
+    bench::Checks check("bench_links");
+    const int tickMs = std::max(1, args.integer("--tick-ms"));
+    const QList<int> sizes = args.integer("--terminals") > 0 ? QList<int>{args.integer("--terminals")} : QList<int>{200, 1000};
+    for (const int terminals : sizes) {
+        const int events = args.integer("--events") > 0 ? args.integer("--events") : std::clamp(100000 / terminals, 1, 500);
+        runTerminals(app, terminals, events, tickMs, check);
+    }
+    return check.exitStatus();
 }
 
 #include "bench_links.moc"

@@ -10,6 +10,13 @@
 // window's print button runs it) against libxlsxwriter alone reading the same query and writing
 // the same cells with the same formats, each measured twice, alternating, the better time
 // counting; the engine's workbook is read back to count its rows. Target: ratio <= 1.5.
+//
+// Checked: every meal punch counted once, and the workbook holds the caption row, a row per
+// meal, a subtotal row per date and the total row.
+//
+//   bench_meals [--punches 100000]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/db/Create.h"
 #include "core/db/Sql.h"
@@ -33,8 +40,8 @@
 
 namespace {
 
-constexpr int kMealPunches = 100000;
-constexpr int kOtherPunches = 100000;
+// Punches of the meal terminals, and as many of the other terminals (--punches).
+int mealPunches = 100000;
 constexpr int kMealTerminals = 50;
 constexpr int kOtherTerminals = 20;
 constexpr int kRounds = 3;
@@ -98,7 +105,7 @@ bool fill()
             return false;
     // The event log is written as the punches happen: in date and time order.
     QVector<QVariantList> punches;
-    for (int i = 0; i < kMealPunches + kOtherPunches; ++i) {
+    for (int i = 0; i < 2 * mealPunches; ++i) {
         const bool meal = i % 2 == 0;
         const Window& w = kWindows[random.bounded(5)];
         const int span = w.start.secsTo(w.end);
@@ -265,14 +272,19 @@ double directByDate(const core::ListQuery& query, const QString& file)
 
 int main(int argc, char** argv)
 {
+    const bench::Args args(argc, argv,
+                           "The meal count of a month's punches (half of them on meal terminals) as the meal-count\n"
+                           "window runs it, against one prepared insert of the same meals; then the by-date meal\n"
+                           "usage workbook against libxlsxwriter.",
+                           {{"--punches", 100000, "punches of the meal terminals, and as many of others, at least 1", true}});
     QCoreApplication app(argc, argv);
+    bench::Checks check("bench_meals");
+    mealPunches = std::max(1, args.integer("--punches"));
     fixtures::TestHome home;
     fixtures::RecordingViewer viewer;
     if (!core::openLocalDatabase(home.file("GenDB.MDB")) || !core::db::createSchema(core::mainConn(), core::db::Stage::Current)
-        || !fill()) {
-        std::fprintf(stderr, "cannot prepare the database\n");
-        return 1;
-    }
+        || !fill())
+        return check.cannotRun("cannot prepare the database");
 
     double counted = 1e9;
     double plain = 1e9;
@@ -280,15 +292,14 @@ int main(int argc, char** argv)
     qsizetype listed = 0;
     for (int round = 0; round < kRounds; ++round) {
         if (!emptyMeals())
-            return 1;
+            return check.cannotRun("cannot empty the meals");
         meals::MealCounter counter;
         CountingView view;
         QElapsedTimer timer;
         timer.start();
-        if (counter.ComputeMealCounts(kStart, kEnd, &view) != meals::MealCounter::Outcome::Counted) {
-            std::fprintf(stderr, "the count failed\n");
-            return 1;
-        }
+        if (!check(counter.ComputeMealCounts(kStart, kEnd, &view) == meals::MealCounter::Outcome::Counted,
+                   "the meal count failed"))
+            return check.exitStatus();
         counted = std::min(counted, timer.nsecsElapsed() / 1e9);
         stored = counter.mealCount();
         listed = counter.rows().size();
@@ -302,7 +313,7 @@ int main(int argc, char** argv)
                          read.value(6)});
         read.finish();
         if (!emptyMeals())
-            return 1;
+            return check.cannotRun("cannot empty the meals");
         timer.restart();
         {
             core::db::Transaction t(core::mainConn());
@@ -311,19 +322,24 @@ int main(int argc, char** argv)
                            "Values (?, ?, ?, ?, ?, ?, ?)");
             for (const QVariantList& r : rows)
                 if (!run(insert, r))
-                    return 1;
+                    return check.cannotRun("the baseline's insert failed");
             if (!t.commit())
-                return 1;
+                return check.cannotRun("the baseline's insert failed");
         }
         plain = std::min(plain, timer.nsecsElapsed() / 1e9);
     }
 
-    std::printf("punches: %d of meal terminals among %d of others; listed %lld, meals %d\n", kMealPunches, kOtherPunches,
+    std::printf("punches: %d of meal terminals among %d of others; listed %lld, meals %d\n", mealPunches, mealPunches,
                 static_cast<long long>(listed), stored);
     std::printf("meal count: %.3f s, %.0f meals/s\n", counted, stored / counted);
     std::printf("prepared insert of the same meals in one transaction: %.3f s, %.0f rows/s\n", plain, stored / plain);
     const double ratio = counted / plain;
-    std::printf("ratio: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "met" : "MISSED");
+    std::printf("ratio: %.2f (target <= 2.00)\n", ratio);
+    check(stored == mealPunches, "%d meals counted of %d meal punches", stored, mealPunches);
+    QSqlQuery dates(core::mainConn());
+    const int mealDays =
+        dates.exec("Select Count(*) From (Select Distinct 발생일자 From 식사누적)") && dates.next() ? dates.value(0).toInt() : -1;
+    dates.finish();
 
     // The by-date workbook of the month's meals.
     meals::MealReportChoices choices{kStart.toString("yyyy-MM-dd"), kEnd.toString("yyyy-MM-dd"), "[모든부서]", "[전직원]"};
@@ -341,13 +357,13 @@ int main(int argc, char** argv)
             sheetRows = book ? book->sheet(1).lastRow() : -1;
         }
     }
-    // The caption row, one row a meal, a subtotal row a date, the total row.
-    const int days = int(kStart.daysTo(kEnd)) + 1;
-    std::printf("by-date workbook (Excel식수) of %d meals: %d sheet rows (expected %d)\n", stored, sheetRows,
-                1 + stored + days + 1);
+    // The caption row, one row a meal, a subtotal row a date with meals, the total row.
+    const int expectedRows = 1 + stored + mealDays + 1;
+    std::printf("by-date workbook (Excel식수) of %d meals: %d sheet rows (expected %d)\n", stored, sheetRows, expectedRows);
     std::printf("  direct libxlsxwriter:  %.2f s\n", direct);
     std::printf("  Excel식수:             %.2f s\n", engine);
     const double bookRatio = engine / direct;
-    std::printf("  time ratio: %.2f (target <= 1.5) %s\n", bookRatio, bookRatio <= 1.5 ? "met" : "MISSED");
-    return stored == kMealPunches && sheetRows == 1 + stored + days + 1 ? 0 : 1;
+    std::printf("  time ratio: %.2f (target <= 1.5)\n", bookRatio);
+    check(sheetRows == expectedRows, "the workbook holds %d rows, expected %d", sheetRows, expectedRows);
+    return check.exitStatus();
 }

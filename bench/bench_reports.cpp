@@ -9,7 +9,10 @@
 // Each is measured twice, alternating with its baseline; the better time counts. The engine's
 // workbook is read back to count its rows.
 //
-//   bench_reports [rows]
+// Checked: each list has its caption row and a row per record (kind 13: per row of InOutList).
+//
+//   bench_reports [--rows 100000]   (--help for more)
+#include "BenchArgs.h"
 #include "ReportBench.h"
 
 #include "core/State.h"
@@ -372,8 +375,14 @@ void makeRoomEvents(int events)
 
 int main(int argc, char* argv[])
 {
+    const bench::Args args(argc, argv,
+                           "The attendance list workbooks through the report window's dispatch against libxlsxwriter:\n"
+                           "kinds 0 and 2, kind 0 of site 00292, kind 13 of site 00544.",
+                           {{"--rows", 100000, "근태누적 rows, and access events of kind 13, at least 1", true}});
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    bench::Checks check("bench_reports");
+    const int rows = std::max(1, args.integer("--rows"));
+    const QString listed = QStringLiteral("%1 sheet rows").arg(rows + 1); // the caption row and a row per record
     ReportHome home;
     makeData(rows);
     Choices window;
@@ -383,34 +392,38 @@ int main(int argc, char* argv[])
     const core::ListQuery query = reports::standardQuery(filter, core::G().gEditionName);
 
     for (int kind : {0, 2}) {
-        reportbench::compare(QStringLiteral("kind %1 over %2 근태누적 rows").arg(kind).arg(rows), kind, window, home,
-                             [&] { return runDirect(kind, query, home.home.file(QStringLiteral("direct.xlsx"))); },
-                             [](const core::xlsx::Workbook& book) {
-                                 return QStringLiteral("%1 sheet rows").arg(book.sheet(1).lastRow());
-                             });
+        const QString read = reportbench::compare(
+            QStringLiteral("kind %1 over %2 근태누적 rows").arg(kind).arg(rows), kind, window, home,
+            [&] { return runDirect(kind, query, home.home.file(QStringLiteral("direct.xlsx"))); },
+            [](const core::xlsx::Workbook& book) { return QStringLiteral("%1 sheet rows").arg(book.sheet(1).lastRow()); });
+        check(read == listed, "kind %d: read back %s, expected %s", kind, qPrintable(read), qPrintable(listed));
     }
 
     // The site lists.
     core::G().gSiteCode = QStringLiteral("00292");
-    reportbench::compare(QStringLiteral("kind 0 of site 00292 over %1 근태누적 rows").arg(rows), 0, window, home,
-                         [&] { return runDirect00292(query, home.home.file(QStringLiteral("direct.xlsx"))); },
-                         [](const core::xlsx::Workbook& book) {
-                             return QStringLiteral("%1 sheet rows").arg(book.sheet(1).lastRow());
-                         });
+    const QString site = reportbench::compare(
+        QStringLiteral("kind 0 of site 00292 over %1 근태누적 rows").arg(rows), 0, window, home,
+        [&] { return runDirect00292(query, home.home.file(QStringLiteral("direct.xlsx"))); },
+        [](const core::xlsx::Workbook& book) { return QStringLiteral("%1 sheet rows").arg(book.sheet(1).lastRow()); });
+    check(site == listed, "kind 0 of site 00292: read back %s, expected %s", qPrintable(site), qPrintable(listed));
 
     core::G().gSiteCode = QStringLiteral("00544");
     makeRoomEvents(rows);
     const core::ReportCall roomCall = *reports::RunSelectedReport(reports::kRoomExits, window, reportfix::RecordingWriters());
     // The baseline reads the list as the report writes it.
     reports::RunSelectedReport(reports::kRoomExits, window);
-    reportbench::compare(QStringLiteral("kind 13 of site 00544 over %1 access events").arg(rows), reports::kRoomExits, window, home,
-                         [&] { return runDirect00544(roomCall.query, home.home.file(QStringLiteral("direct.xlsx"))); },
-                         [](const core::xlsx::Workbook& book) {
-                             QSqlQuery q(core::mainConn());
-                             q.exec(QStringLiteral("Select Count(*) From InOutList"));
-                             q.next();
-                             return QStringLiteral("%1 sheet rows for %2 list rows").arg(book.sheet(1).lastRow()).arg(q.value(0).toInt());
-                         },
-                         2.0);
-    return 0;
+    int listRows = -1;
+    const QString room = reportbench::compare(
+        QStringLiteral("kind 13 of site 00544 over %1 access events").arg(rows), reports::kRoomExits, window, home,
+        [&] { return runDirect00544(roomCall.query, home.home.file(QStringLiteral("direct.xlsx"))); },
+        [&listRows](const core::xlsx::Workbook& book) {
+            QSqlQuery q(core::mainConn());
+            q.exec(QStringLiteral("Select Count(*) From InOutList"));
+            listRows = q.next() ? q.value(0).toInt() : -1;
+            return QStringLiteral("%1 sheet rows for %2 list rows").arg(book.sheet(1).lastRow()).arg(listRows);
+        },
+        2.0);
+    const QString roomListed = QStringLiteral("%1 sheet rows for %2 list rows").arg(listRows + 1).arg(listRows);
+    check(listRows > 0 && room == roomListed, "kind 13 of site 00544: read back %s", qPrintable(room));
+    return check.exitStatus();
 }

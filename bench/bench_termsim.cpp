@@ -2,6 +2,12 @@
 // drained over its own loopback TCP link (signal request, event, acknowledgement, ...). Prints
 // the cost of one event with 200 terminals as a ratio to the cost with one terminal, measured in
 // the same run.
+//
+// Checked: every queued event drained, at each number of terminals.
+//
+//   bench_termsim [--terminals 200] [--events 500]   (--help for more)
+#include "BenchArgs.h"
+
 #include "termsim/SimulatedTerminal.h"
 
 #include "link/proto/ByteCommands.h"
@@ -11,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -50,8 +57,9 @@ private:
     proto::FrameAssembler assembler_;
 };
 
-// Nanoseconds per event with `terminals` terminals of `perTerminal` events each.
-double run(int terminals, int perTerminal)
+// Nanoseconds per event with `terminals` terminals of `perTerminal` events each, and the events
+// drained.
+double run(int terminals, int perTerminal, int* drained)
 {
     std::vector<std::unique_ptr<SimulatedTerminal>> sims;
     std::vector<std::unique_ptr<Drain>> drains;
@@ -64,8 +72,10 @@ double run(int terminals, int perTerminal)
             r.card = std::uint32_t(t * 100000 + e);
             sim->terminal().queueEvent(r);
         }
-        if (!sim->listen(QHostAddress::LocalHost, 0))
-            qFatal("cannot listen");
+        if (!sim->listen(QHostAddress::LocalHost, 0)) {
+            *drained = 0;
+            return 0;
+        }
         sims.push_back(std::move(sim));
     }
     int open = terminals;
@@ -79,21 +89,31 @@ double run(int terminals, int perTerminal)
     int events = 0;
     for (const auto& d : drains)
         events += d->events;
-    if (events != terminals * perTerminal)
-        qFatal("events lost: %d of %d", events, terminals * perTerminal);
-    return double(ns) / events;
+    *drained = events;
+    return double(ns) / std::max(1, events);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bench::Args args(argc, argv,
+                           "Many simulated terminals in one process, each drained of its queued events over its own\n"
+                           "loopback link: the cost of an event with many terminals against one terminal.",
+                           {{"--terminals", 200, "terminals of the large run, at least 1"},
+                            {"--events", 500, "events queued in each terminal, at least 1"}});
     QCoreApplication app(argc, argv);
-    const int perTerminal = 500;
-    const double one = run(1, perTerminal);
-    const double many = run(200, perTerminal);
+    bench::Checks check("bench_termsim");
+    const int terminals = std::max(1, args.integer("--terminals"));
+    const int perTerminal = std::max(1, args.integer("--events"));
+    int drainedOne = 0, drainedMany = 0;
+    const double one = run(1, perTerminal, &drainedOne);
+    const double many = run(terminals, perTerminal, &drainedMany);
     std::printf("terminals  events  cost of one event (ratio to one terminal)\n");
     std::printf("%9d  %6d  1.00\n", 1, perTerminal);
-    std::printf("%9d  %6d  %.2f\n", 200, 200 * perTerminal, many / one);
-    return 0;
+    std::printf("%9d  %6d  %.2f\n", terminals, terminals * perTerminal, many / one);
+    check(drainedOne == perTerminal, "one terminal: %d of %d events drained", drainedOne, perTerminal);
+    check(drainedMany == terminals * perTerminal, "%d terminals: %d of %d events drained", terminals, drainedMany,
+          terminals * perTerminal);
+    return check.exitStatus();
 }

@@ -13,7 +13,12 @@
 // per 1,000 entries (the program and the simulator share the process), and the check that the
 // terminal holds the 3,000 users in their slots with 2 templates each and every 지문송신 is 2.
 //
-//   bench_transfer [users]
+// Checked, per case: the job ended whole, and the terminal's memory and the register hold what
+// was sent (above). Without socat, case (b) is skipped.
+//
+//   bench_transfer [--users 3000]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/IniFile.h"
 #include "core/Install.h"
@@ -28,10 +33,10 @@
 #include "link/LinkSet.h"
 #include "link/proto/FrameAssembler.h"
 #include "link/proto/RegReplies.h"
+#include "registration/RegBulkSend.h"
+#include "registration/RegEngine.h"
+#include "registration/RegTransfer.h"
 #include "termsim/SimulatedTerminal.h"
-#include "users/RegEngine.h"
-#include "users/RegTabWork.h"
-#include "users/RegTransfer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -267,9 +272,14 @@ void print(const char* title, const Outcome& o, int users)
 
 int main(int argc, char** argv)
 {
+    const bench::Args args(argc, argv,
+                           "\"전체등록\" of every user with 2 fingerprint templates to a simulated terminal through the\n"
+                           "registration engine: (a) a KX1 on its TCP link, (b) a TRM-2700F on a pseudo-terminal pair.",
+                           {{"--users", 3000, "users in the list, at least 20", true}});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int users = argc > 1 ? std::max(20, std::atoi(argv[1])) : 3000;
+    const int users = std::max(20, args.integer("--users"));
+    bench::Checks checks("bench_transfer");
     NoDashboard dash;
 
     // (a) KX1 "D" on its persistent TCP link.
@@ -277,7 +287,7 @@ int main(int argc, char** argv)
         fixtures::TestHome home;
         home.install(QString());
         if (!fixtures::openLocalDatabase(home, core::db::Stage::Current))
-            return 1;
+            return checks.cannotRun("(a): cannot open the database");
         links::router().reset();
         links::setDashboardHooks(&dash);
         makeList(users, 480);
@@ -317,6 +327,8 @@ int main(int argc, char** argv)
         o.entries = entries;
         check(sim.terminal().userMemory(), users, o);
         print("(a) KX1 module D, persistent TCP link on the loopback", o, users);
+        checks(o.done, "(a): the job did not end whole");
+        checks(o.holds, "(a): %s", qPrintable(o.holdText));
         set.reset();
         links::setDashboardHooks(nullptr);
         links::router().reset();
@@ -327,20 +339,20 @@ int main(int argc, char** argv)
         fixtures::TestHome home;
         home.install(QString());
         if (!fixtures::openLocalDatabase(home, core::db::Stage::Current))
-            return 1;
+            return checks.cannotRun("(b): cannot open the database");
         links::router().reset();
         makeList(users, 384);
         fixtures::PtyPair pty;
         if (!pty.start()) {
             std::printf("(b) skipped: socat could not make a pseudo-terminal pair\n");
-            return 0;
+            return checks.exitStatus();
         }
         termsim::Identity id;
         id.device = 1;
         id.family = termsim::Family::Ascii;
         termsim::SimulatedTerminal sim(id);
         if (!sim.openSerial(pty.b))
-            return 1;
+            return checks.cannotRun("(b): the simulator cannot open its end of the pair");
         core::IniFile(core::installIniPath()).write(QStringLiteral("Serial"), QStringLiteral("COM5"), pty.a);
         fixtures::run(QStringLiteral("INSERT INTO 단말기정보 (단말기코드, 설치장소, 단말기종류, 통신구분, 포트번호, 단말기IP, "
                                      "단말기PORT, 단말기용도) VALUES ('T0001', '본관', 2, 0, 5, ' ', 0, 1)"));
@@ -365,6 +377,8 @@ int main(int argc, char** argv)
         o.entries = entries;
         check(sim.terminal().userMemory(), users, o);
         print("(b) TRM-2700F on a pseudo-terminal pair, 신호처리시간 0", o, users);
+        checks(o.done, "(b): the job did not end whole");
+        checks(o.holds, "(b): %s", qPrintable(o.holdText));
     }
-    return 0;
+    return checks.exitStatus();
 }

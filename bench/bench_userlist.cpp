@@ -8,7 +8,11 @@
 // positions and fingerprint counts joined) into its grid: timed against the same plain select,
 // with the same target.
 //
-//   bench_userlist [users]
+// Checked: every list holds every user.
+//
+//   bench_userlist [--users 20000]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/State.h"
 #include "core/db/Create.h"
@@ -110,16 +114,19 @@ int plainSelect(const QString& sql)
 
 int main(int argc, char* argv[])
 {
+    const bench::Args args(argc, argv,
+                           "The user register's all-users list on a large register against a plain ordered select;\n"
+                           "also the list into the grid, the registration tab's list and site 00516's bound list.",
+                           {{"--users", 20000, "users of the register, at least 1", true}});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int users = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    bench::Checks check("bench_userlist");
+    const int users = std::max(1, args.integer("--users"));
     QTemporaryDir dir;
     qputenv("CHRONAL3_HOME", dir.path().toUtf8());
     if (!core::openLocalDatabase(dir.filePath(QStringLiteral("bench.db")))
-        || !core::db::createSchema(core::mainConn(), core::db::Stage::Current)) {
-        std::fprintf(stderr, "no database\n");
-        return 1;
-    }
+        || !core::db::createSchema(core::mainConn(), core::db::Stage::Current))
+        return check.cannotRun("cannot create the database");
     makeRegister(users);
     core::G().gFingerScanner = 1;
 
@@ -180,5 +187,10 @@ int main(int argc, char* argv[])
     std::printf("  site 00516 bound list load:     %8.1f ms (%d rows)\n", site, siteRows);
     std::printf("  ratio bound list / plain select:%8.2f (target <= 3)\n", site / plain);
     core::closeDatabases();
-    return listRows == users && plainRows == users && siteRows == users ? 0 : 1;
+    check(plainRows == users, "the plain select read %d of %d users", plainRows, users);
+    check(listRows == users, "the all-users list holds %d of %d users", listRows, users);
+    check(gridRows == users, "the grid holds %d of %d users", gridRows, users);
+    check(seekRows == users, "the registration tab's list holds %d of %d users", seekRows, users);
+    check(siteRows == users, "site 00516's bound list holds %d of %d users", siteRows, users);
+    return check.exitStatus();
 }

@@ -7,7 +7,11 @@
 // Each is measured twice, alternating with its baseline; the better time counts. The engine's
 // workbook is read back to count its sheets and rows. Each side prints its peak memory.
 //
-//   bench_workbooks [persons of kind 10] [persons of kind 11]
+// Checked: kind 10 has a sheet per person with the caption row and a row per day; kind 11 one
+// sheet with the caption row and two rows per person.
+//
+//   bench_workbooks [--per-person 1000] [--matrix 3000]   (--help for more)
+#include "BenchArgs.h"
 #include "ReportBench.h"
 
 #include "core/State.h"
@@ -266,30 +270,42 @@ double directMatrix(const core::ListQuery& query, const QString& file)
 
 int main(int argc, char* argv[])
 {
+    const bench::Args args(argc, argv,
+                           "The attendance workbooks through the report window's dispatch against libxlsxwriter:\n"
+                           "kind 10, a sheet per person of one department and then of every department, and kind 11,\n"
+                           "the monthly matrix.",
+                           {{"--per-person", 1000, "persons of kind 10, a sheet each, at least 1", true},
+                            {"--matrix", 3000, "persons of kind 11, at least 1", true}});
     QCoreApplication app(argc, argv);
-    const int perPerson = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const int matrix = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3000;
+    bench::Checks check("bench_workbooks");
+    const int perPerson = std::max(1, args.integer("--per-person"));
+    const int matrix = std::max(1, args.integer("--matrix"));
     ReportHome home;
-    // Department 001 holds every third person: perPerson of them.
-    const int users = std::max(matrix, perPerson * kDepartments);
-    makeData(users);
+    // Department 001 holds every third person: perPerson of them, more when the matrix asks for
+    // more persons than three times that.
+    const int staff = std::max(matrix, perPerson * kDepartments);
+    makeData(staff);
+    const int department001 = (staff + kDepartments - 1) / kDepartments;
 
     struct Run {
         int kind;
         QString department;
         int persons;
         double (*direct)(const core::ListQuery&, const QString&);
+        int sheets, rows; // what the workbook must hold
     };
-    const Run runs[] = {{reports::kPerPersonI, QStringLiteral("001 : 부서1"), perPerson, directPerPerson},
-                        {reports::kPerPersonI, reports::kAllDepartments, users, directPerPerson},
-                        {reports::kMonthlyMatrix, reports::kAllDepartments, users, directMatrix}};
+    const Run runs[] = {{reports::kPerPersonI, QStringLiteral("001 : 부서1"), department001, directPerPerson, department001,
+                         department001 * (1 + kDays)},
+                        {reports::kPerPersonI, reports::kAllDepartments, staff, directPerPerson, staff, staff * (1 + kDays)},
+                        {reports::kMonthlyMatrix, reports::kAllDepartments, staff, directMatrix, 1, 1 + 2 * staff}};
     for (const Run& run : runs) {
         Choices window;
         window.from = QStringLiteral("2024-01-01");
         window.to = QStringLiteral("2024-01-31");
         window.department = run.department;
         const core::ListQuery query = callOf(run.kind, window).query;
-        reportbench::compare(QStringLiteral("kind %1, %2 persons x %3 days").arg(run.kind).arg(run.persons).arg(kDays),
+        const QString read = reportbench::compare(
+                             QStringLiteral("kind %1, %2 persons x %3 days").arg(run.kind).arg(run.persons).arg(kDays),
                              run.kind, window, home,
                              [&] { return run.direct(query, home.home.file(QStringLiteral("direct.xlsx"))); },
                              [](const core::xlsx::Workbook& book) {
@@ -298,6 +314,8 @@ int main(int argc, char* argv[])
                                      rows += book.sheet(p).lastRow();
                                  return QStringLiteral("%1 sheets, %2 rows").arg(book.sheetCount()).arg(rows);
                              });
+        const QString expected = QStringLiteral("%1 sheets, %2 rows").arg(run.sheets).arg(run.rows);
+        check(read == expected, "kind %d: read back %s, expected %s", run.kind, qPrintable(read), qPrintable(expected));
     }
-    return 0;
+    return check.exitStatus();
 }

@@ -7,13 +7,20 @@
 // their ratio, the memory each run added on top of the process it started in, against the
 // size of the cell data, and the peak memory of its process.
 //
-//   bench_xlsx [rows]
+// Checked: every run ended and reported its time, and the engine's list file read back holds
+// the caption row and a row per record, with a value in every cell (the empty ones of the
+// data counted out).
+//
+//   bench_xlsx [--rows 100000] [--fault truncate]   (--help for more)
+#include "BenchArgs.h"
+
 #include "core/Database.h"
 #include "core/ExcelListExport.h"
 #include "core/Text.h"
 #include "core/db/Create.h"
 #include "core/db/Sql.h"
 #include "core/xlsx/ShowWorkbook.h"
+#include "core/xlsx/XlsxReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -179,6 +186,7 @@ void runEngine(const List& list)
     const QString path = core::ExcelListExport({list.sql, {}}, list.columns, list.captions, list.widths, list.formats,
                                                list.orientation, 100, 0, list.fields);
     std::printf("file %lld\n", static_cast<long long>(QFile(path).size()));
+    std::printf("path %s\n", QFile::encodeName(path).constData());
 }
 
 // The same cells written straight with libxlsxwriter: one format per column, the caption row.
@@ -223,9 +231,11 @@ void runDirect(const List& list, const QString& folder)
 }
 
 struct Run {
+    bool ok = false; // the run ended and reported its time
     double seconds = 0;
     long addedKb = 0;
     long peakKb = 0;
+    QString path;    // the engine's file
 };
 
 Run measure(const QString& program, const QString& mode, const List& list, const QString& home, const QString& db)
@@ -235,31 +245,90 @@ Run measure(const QString& program, const QString& mode, const List& list, const
     env.insert(QStringLiteral("CHRONAL3_HOME"), home);
     p.setProcessEnvironment(env);
     p.start(program, {mode, QString::fromLatin1(list.name), db});
-    p.waitForFinished(-1);
+    const bool ended = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     Run r;
+    bool timed = false;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("seconds "))
+        if (line.startsWith("seconds ")) {
             r.seconds = line.mid(8).toDouble();
-        else if (line.startsWith("added "))
+            timed = true;
+        } else if (line.startsWith("added ")) {
             r.addedKb = line.mid(6).toLong();
-        else if (line.startsWith("peak "))
+        } else if (line.startsWith("peak ")) {
             r.peakKb = line.mid(5).toLong();
+        } else if (line.startsWith("path ")) {
+            r.path = QFile::decodeName(line.mid(5));
+        }
     }
+    r.ok = ended && timed;
     return r;
 }
 
-// The direct run first, then the engine, then both again; the better of two counts.
+// The caption row and the records' rows of the list file read back, and its cells with a value
+// (an empty text is none).
+struct ReadBack {
+    bool read = false;
+    int rows = 0;
+    qint64 cells = 0;
+};
+
+ReadBack readBack(const QString& path, int columns)
+{
+    ReadBack b;
+    const std::optional<core::xlsx::Workbook> book = core::xlsx::readXlsx(path);
+    if (!book || book->sheetCount() < 1)
+        return b;
+    const core::xlsx::Sheet& sheet = book->sheet(1);
+    b.read = true;
+    b.rows = sheet.lastRow();
+    for (int r = 1; r <= b.rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const QVariant v = sheet.value(r, c);
+            b.cells += v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? 1 : 0;
+        }
+    return b;
+}
+
+// The cells with a value that the list's query gives: the captions and every record's values.
+qint64 expectedCells(const List& list, const QString& db)
+{
+    core::openLocalDatabase(db);
+    qint64 n = list.columns; // the caption row
+    QSqlQuery q(core::mainConn());
+    q.setForwardOnly(true);
+    q.exec(list.directSql);
+    while (q.next())
+        for (int c = 0; c < list.columns; ++c) {
+            const QVariant v = q.value(c);
+            n += !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? 1 : 0;
+        }
+    core::closeDatabases();
+    return n;
+}
+
+// The direct run first, then the engine, then both again; the better of two counts. The
+// engine's first file is read back.
 void compare(const QString& program, const List& list, const QString& home, const QString& db, int rows,
-             qint64 cellBytes)
+             qint64 cellBytes, bool truncate, bench::Checks& check)
 {
     Run direct = measure(program, "direct", list, home, db);
     Run engine = measure(program, "engine", list, home, db);
     const Run direct2 = measure(program, "direct", list, home, db);
     const Run engine2 = measure(program, "engine", list, home, db);
+    check(direct.ok && direct2.ok, "%s: a direct run did not end", list.name);
+    check(engine.ok && engine2.ok && !engine.path.isEmpty(), "%s: an engine run did not end or wrote no file", list.name);
     direct.seconds = std::min(direct.seconds, direct2.seconds);
     engine.seconds = std::min(engine.seconds, engine2.seconds);
     direct.peakKb = std::max(direct.peakKb, direct2.peakKb);
     engine.peakKb = std::max(engine.peakKb, engine2.peakKb);
+
+    if (truncate) {
+        QFile f(engine.path);
+        if (f.open(QIODevice::ReadWrite))
+            f.resize(f.size() / 2);
+    }
+    const ReadBack back = readBack(engine.path, list.columns);
+    const qint64 cells = expectedCells(list, db);
 
     std::printf("%s list of %d rows x %d columns, cell data %.1f MB\n", list.name, rows, list.columns, cellBytes / 1e6);
     std::printf("  direct libxlsxwriter: %.2f s, memory added %.1f MB\n", direct.seconds, direct.addedKb / 1024.0);
@@ -268,16 +337,21 @@ void compare(const QString& program, const List& list, const QString& home, cons
     std::printf("  engine memory / cell data: %.2f\n", engine.addedKb * 1024.0 / double(cellBytes));
     std::printf("  peak memory of the process: direct %.1f MB, engine %.1f MB\n", direct.peakKb / 1024.0,
                 engine.peakKb / 1024.0);
+    std::printf("  read back: %d rows, %lld cells with a value (expected %d and %lld)\n", back.rows,
+                static_cast<long long>(back.cells), rows + 1, static_cast<long long>(cells));
+    check(back.read, "%s: the engine's file cannot be read back", list.name);
+    check(back.rows == rows + 1 && back.cells == cells, "%s: read back %d rows and %lld cells, expected %d and %lld",
+          list.name, back.rows, static_cast<long long>(back.cells), rows + 1, static_cast<long long>(cells));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-
-    if (args.size() == 4 && (args[1] == "engine" || args[1] == "direct") && listNamed(args[2])) {
+    // A run of one side, in a process of its own: bench_xlsx engine|direct LIST DATABASE.
+    if (argc == 4 && (qstrcmp(argv[1], "engine") == 0 || qstrcmp(argv[1], "direct") == 0) && listNamed(QString::fromLocal8Bit(argv[2]))) {
+        QCoreApplication app(argc, argv);
+        const QStringList args = app.arguments();
         const List& list = *listNamed(args[2]);
         core::openLocalDatabase(args[3]);
         const long before = memoryKb("VmRSS:");
@@ -293,7 +367,14 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const int rows = args.size() > 1 ? args[1].toInt() : 100000;
+    const bench::Args args(argc, argv,
+                           "Two lists (attendance, users) through ExcelListExport and the workbook engine against\n"
+                           "libxlsxwriter writing the same cells; each run in a process of its own for its memory.",
+                           {{"--rows", 100000, "rows of each list, at least 1", true}},
+                           {{"truncate", "the engine's list file is cut short before it is read back"}});
+    QCoreApplication app(argc, argv);
+    bench::Checks check("bench_xlsx");
+    const int rows = std::max(1, args.integer("--rows"));
     QTemporaryDir dir;
     const QString db = dir.filePath("bench.db");
     qint64 attendanceBytes = 0;
@@ -301,7 +382,7 @@ int main(int argc, char* argv[])
     makeDatabase(db, rows, attendanceBytes, userBytes);
 
     const QString program = app.applicationFilePath();
-    compare(program, kAttendance, dir.path(), db, rows, attendanceBytes);
-    compare(program, kUsers, dir.path(), db, rows, userBytes);
-    return 0;
+    compare(program, kAttendance, dir.path(), db, rows, attendanceBytes, args.fault("truncate"), check);
+    compare(program, kUsers, dir.path(), db, rows, userBytes, args.fault("truncate"), check);
+    return check.exitStatus();
 }

@@ -220,9 +220,14 @@ void assembly(ByteView d, int which)
         discarded += dropped;
         check(a.collected().size() <= capacity);
         if (piece[0] & 1)
-            for (int t = 0; t < (piece[0] >> 5); ++t)
-                if (const auto f = a.tick())
+            for (int t = 0; t < (piece[0] >> 5); ++t) {
+                // Quiet time ends only a frame whose length is not known.
+                const bool known = a.lengthKnown();
+                if (const auto f = a.tick()) {
+                    check(!known);
                     out += f->size();
+                }
+            }
         at += n;
         step = (piece[n - 1] % 37) + 1;
     }

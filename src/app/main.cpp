@@ -15,15 +15,8 @@ int main(int argc, char* argv[])
     core::loadQtKorean();
 
     core::Startup startup;
-    switch (startup.run()) {
-    case core::Startup::Outcome::SecondInstance:
-        return 0;
-    case core::Startup::Outcome::Failed:
-        core::showCritical(startup.error(), QStringLiteral("Chronal3"));
-        return 1;
-    case core::Startup::Outcome::Ready:
-        break;
-    }
+    if (const int status = startup.start(); status != core::Startup::kGoOn)
+        return status;
 
     shell::MDIMain main;
     QObject::connect(startup.instance(), &core::SingleInstance::raiseRequested, &main,

@@ -102,7 +102,7 @@ bool AttendanceRows::readNeighbourDays(const QSqlDatabase& db, QString* error)
         for (int i = 0; i < kColumnCount; ++i)
             row.values[size_t(i)] = q.value(i).toString();
         row.stored = true;
-        const QString k = key(row[Col::Card], row[Col::Day]);
+        const Key k{row[Col::Card], row[Col::Day]};
         if (index_.contains(k))
             continue; // a repeated card and day of an older table: the first one is the row
         index_.insert(k, int(rows_.size()));
@@ -113,13 +113,13 @@ bool AttendanceRows::readNeighbourDays(const QSqlDatabase& db, QString* error)
 
 AttendanceRow* AttendanceRows::find(const QString& card, const QString& day)
 {
-    const auto it = index_.constFind(key(card, day));
+    const auto it = index_.constFind(Key{card, day});
     return it == index_.constEnd() ? nullptr : &rows_[size_t(*it)];
 }
 
 AttendanceRow& AttendanceRows::insert(const QString& card, const QString& name, const QString& day)
 {
-    index_.insert(key(card, day), int(rows_.size()));
+    index_.insert(Key{card, day}, int(rows_.size()));
     AttendanceRow& row = rows_.emplace_back();
     row.set(Col::Card, card);
     row.set(Col::Name, name);
@@ -145,7 +145,13 @@ bool AttendanceRows::write(const QSqlDatabase& db, QString* error) const
             *error = db.lastError().text();
         return false;
     }
-    if (!core::db::exec(db, QStringLiteral("DELETE FROM 근태누적 WHERE 출근일자 BETWEEN ? AND ?"), {from_, to_}, error))
+    // The period's rows go in the order of their IDs, the order in which they lie in the table
+    // and in the card-and-day index. Deleted in the order of the day index, every day of a month
+    // would visit the pages of every card again, and a month of rows outgrows the page cache.
+    if (!core::db::exec(db,
+                        QStringLiteral("DELETE FROM 근태누적 WHERE ID IN "
+                                       "(SELECT ID FROM 근태누적 WHERE 출근일자 BETWEEN ? AND ?)"),
+                        {from_, to_}, error))
         return false;
 
     for (const AttendanceRow& r : rows_) {
@@ -167,9 +173,17 @@ bool AttendanceRows::write(const QSqlDatabase& db, QString* error) const
             return false;
     }
 
+    // The values are bound by name: binding by position, Qt makes a placeholder name out of the
+    // position for every value, which for a month's rows costs as much as the inserts themselves.
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 0; i < kColumnCount; ++i)
+            n << QStringLiteral(":v%1").arg(i);
+        return n;
+    }();
     QSqlQuery insert(db);
-    const QString marks = QStringList(kColumnCount, QStringLiteral("?")).join(QStringLiteral(", "));
-    if (!insert.prepare(QStringLiteral("INSERT INTO 근태누적 (%1) VALUES (%2)").arg(columnList(), marks))) {
+    if (!insert.prepare(QStringLiteral("INSERT INTO 근태누적 (%1) VALUES (%2)")
+                            .arg(columnList(), names.join(QStringLiteral(", "))))) {
         if (error)
             *error = insert.lastError().text();
         return false;
@@ -178,7 +192,7 @@ bool AttendanceRows::write(const QSqlDatabase& db, QString* error) const
         if (r.stored)
             continue;
         for (int i = 0; i < kColumnCount; ++i)
-            insert.bindValue(i, boundValue(Col(i), r.values[size_t(i)]));
+            insert.bindValue(names.at(i), boundValue(Col(i), r.values[size_t(i)]));
         if (!insert.exec()) {
             if (error)
                 *error = insert.lastError().text();

@@ -84,12 +84,17 @@ public:
     bool write(const QSqlDatabase& db, QString* error) const;
 
 private:
-    static QString key(const QString& card, const QString& day) { return card + QLatin1Char('\x1f') + day; }
+    // A card and work day: two shared texts, nothing joined per lookup.
+    struct Key {
+        QString card, day;
+        bool operator==(const Key& o) const { return card == o.card && day == o.day; }
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.card, k.day); }
+    };
 
     QString from_, to_;
     std::deque<AttendanceRow> rows_; // rows stay where they are while others are added
 
-    QHash<QString, int> index_;
+    QHash<Key, int> index_;
 };
 
 } // namespace attendance

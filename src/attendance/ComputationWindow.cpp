@@ -6,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
@@ -40,6 +41,7 @@ ComputationWindow::ComputationWindow(QWidget* parent)
       optSettlement_(new QRadioButton(QStringLiteral("근태정산보기"), panel_)),
       buttons_(new ui::ButtonArray(QStringLiteral("SScmdButton"), panel_)), list_(new ui::ListGrid(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm근태관리"));
     const ComputationLayout layout = AttendanceComputation::layout();
     setWindowTitle(layout.caption);
@@ -105,9 +107,9 @@ ComputationWindow::ComputationWindow(QWidget* parent)
 
     list_->setObjectName(QStringLiteral("VSFGData"));
     list_->setColumns({{QStringLiteral("순번"), 1000, Qt::AlignRight | Qt::AlignVCenter},
-                       {QStringLiteral("일  자"), 1400, Qt::AlignCenter},
-                       {QStringLiteral("시  간"), 1300, Qt::AlignCenter},
-                       {QStringLiteral("카드번호"), 1300, Qt::AlignCenter},
+                       ui::GridColumn{QStringLiteral("일  자"), 1400, Qt::AlignCenter}.showing(ui::ValueKind::Date),
+                       ui::GridColumn{QStringLiteral("시  간"), 1300, Qt::AlignCenter}.showing(ui::ValueKind::Time),
+                       ui::GridColumn{QStringLiteral("카드번호"), 1300, Qt::AlignCenter}.showing(ui::ValueKind::Card),
                        {QStringLiteral("사용자명"), 2000, Qt::AlignCenter},
                        {QStringLiteral("비    고"), 2000, Qt::AlignLeft | Qt::AlignVCenter}});
 

@@ -15,8 +15,10 @@
 #include "core/lunar/Convlunar.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlQuery>
 
+#include <deque>
 #include <optional>
 
 namespace attendance {
@@ -116,6 +118,7 @@ private:
     void completeRow(AttendanceRow& row, bool autoIn, bool autoOut);
 
     bool isFreeCommuter(const QString& card);
+    const ScheduledValues& scheduledOf(const RuleBinding& binding);
     QString holidayName(const QString& card, const QString& day);
     QString storedCheckIn(const QString& card, const QString& day);
     void addProblem(const QString& day, const QString& time, const Event& e, const QString& remark);
@@ -136,6 +139,13 @@ private:
     AttendanceRows rows_;
     QVector<Event> events_;
     QHash<QString, bool> freeCommuters_;
+    // The scheduled values of each template met so far (a period binds a handful).
+    struct Scheduled {
+        bool bound = false;
+        QString lunch, shiftStart, shiftEnd;
+        ScheduledValues values;
+    };
+    std::deque<Scheduled> scheduled_;
     QList<ProblemRow> problems_;
     int problemCount_ = 0;
     ComputationResult result_;
@@ -193,22 +203,32 @@ bool Run::readEvents()
     QString error;
     if (!core::db::exec(q, sql, values, &error))
         return fail(QStringLiteral("ComputeDailyAttendance"), error);
-    QHash<QString, bool> dates; // a period has few dates: each is judged once
+    // A period has few dates, terminals and codes, and a card's punches follow each other: each
+    // of those texts is kept once and shared by the punches, which then hold little more than
+    // their times (a month's punches stay small, and the passes compare shared texts).
+    QHash<QString, bool> dates; // each date judged once
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString& s) { return *texts.insert(s); };
+    Event last;
     while (q.next()) {
         Event e;
-        e.date = q.value(2).toString();
-        auto valid = dates.constFind(e.date);
+        const QString date = q.value(2).toString();
+        auto valid = dates.constFind(date);
         if (valid == dates.constEnd())
-            valid = dates.insert(e.date, core::isDateText(e.date));
+            valid = dates.insert(date, core::isDateText(date));
         if (!*valid)
             continue;
-        e.card = q.value(0).toString();
-        e.name = q.value(1).toString();
+        e.date = valid.key();
+        const QString card = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        e.card = card == last.card ? last.card : card;
+        e.name = name == last.name ? last.name : name;
         e.time = q.value(3).toString();
-        e.terminal = q.value(4).toString();
-        e.code = q.value(5).toString();
+        e.terminal = shared(q.value(4).toString());
+        e.code = shared(q.value(5).toString());
         e.use = q.value(6).toInt();
         events_.append(e);
+        last = e;
     }
     return true;
 }
@@ -236,6 +256,21 @@ bool Run::isFreeCommuter(const QString& card)
     const bool free = lookup_.IsFreeCommuter(card);
     freeCommuters_.insert(card, free);
     return free;
+}
+
+const ScheduledValues& Run::scheduledOf(const RuleBinding& binding)
+{
+    // scheduledValues reads nothing of the binding but whether a template is bound without a
+    // problem and that template's lunch, start and end.
+    const bool bound = !binding.hasProblem() && binding.rule;
+    const QString none;
+    const QString& lunch = bound ? binding.rule->lunch : none;
+    const QString& start = bound ? binding.rule->shiftStart : none;
+    const QString& end = bound ? binding.rule->shiftEnd : none;
+    for (const Scheduled& s : scheduled_)
+        if (s.bound == bound && s.lunch == lunch && s.shiftStart == start && s.shiftEnd == end)
+            return s.values;
+    return scheduled_.emplace_back(Scheduled{bound, lunch, start, end, core::attendance::scheduledValues(binding)}).values;
 }
 
 // The personal holiday's name, else the company holiday's.
@@ -294,7 +329,7 @@ void Run::punch(const Event& e)
         addProblem(e.date, e.time, e, kProblemRemark);
         return;
     }
-    const ScheduledValues scheduled = core::attendance::scheduledValues(binding);
+    const ScheduledValues& scheduled = scheduledOf(binding);
     const QString eventClass = classOf(e);
     if (eventClass == kBlank)
         return; // neither a check-in nor a check-out: nothing stored, nothing listed
@@ -368,7 +403,15 @@ void Run::storePunch(const Event& e, const QString& eventClass, const core::atte
             writePunch(*row);
     }
 
-    const QString suffix = hasText(problem) ? QLatin1Char('/') + problem : kBlank;
+    // Most punches are listed with one of two remarks: made once, shared by their list rows.
+    static const QString plainCheckIn = kCheckIn + kBlank;
+    static const QString plainCheckOut = kCheckOut + kBlank;
+    const bool hasProblem = hasText(problem);
+    if (!hasProblem && e.date == day) {
+        addProblem(day, time, e, in ? plainCheckIn : plainCheckOut);
+        return;
+    }
+    const QString suffix = hasProblem ? QLatin1Char('/') + problem : kBlank;
     const QString remark = e.date == day
         ? eventClass + suffix
         : eventClass + (suffix + QStringLiteral(" (") + e.date + QLatin1Char(')')).trimmed();

@@ -10,6 +10,8 @@
 #include "ui/Widgets.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 CHRONAL_REGISTER_WINDOW(attendance::PersonCorrectionWindow, "frm근태수정_VORAN")
 
@@ -17,11 +19,17 @@ namespace attendance {
 
 namespace {
 
-QFrame* strip(QWidget* parent, const QString& name, int top, int width)
+// A strip across the window, 1215 twips high, with a row for its buttons; what else it holds
+// stands at its design places.
+QFrame* strip(QWidget* parent, const QString& name, QHBoxLayout** buttonRow)
 {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
-    placeTwips(f, 0, top, width, 1215);
+    f->setFixedHeight(ui::twipsToPixels(1215));
+    auto* row = new QHBoxLayout(f);
+    row->setContentsMargins(ui::twipsToPixels(120), ui::twipsToPixels(180), ui::twipsToPixels(165), 0);
+    row->setSpacing(ui::twipsToPixels(1020 - 855));
+    *buttonRow = row;
     return f;
 }
 
@@ -31,10 +39,13 @@ PersonCorrectionWindow::PersonCorrectionWindow(QWidget* parent)
     : ui::ListEditorWindow(kPersonCorrectionWindow, parent), header_(ui::MarkedHeader::install(list())),
       events_(new ui::ListGrid(this))
 {
-    constexpr int kWidth = 15240;
-    setSizeTwips(kWidth, 10950);
-    QFrame* top = strip(this, QStringLiteral("C1Elastic2"), 0, kWidth);
-    QFrame* bottom = strip(this, QStringLiteral("C1Elastic1"), 9150, kWidth);
+    // The design's width and height; a main window with a smaller work area makes the lists
+    // shorter, and the strips with their buttons stay in view.
+    setSizeTwips(15240, 10950);
+    QHBoxLayout* topRow = nullptr;
+    QHBoxLayout* bottomRow = nullptr;
+    QFrame* top = strip(this, QStringLiteral("C1Elastic2"), &topRow);
+    QFrame* bottom = strip(this, QStringLiteral("C1Elastic1"), &bottomRow);
 
     editor_ = new DayEditorPanel(logic_.layout(), QStringLiteral("처리내역"), top);
     placeTwips(editor_, 0, 0, 13800, 1215);
@@ -45,16 +56,15 @@ PersonCorrectionWindow::PersonCorrectionWindow(QWidget* parent)
 
     list()->setObjectName(QStringLiteral("TDBGData"));
     list()->setColumns(gridColumns(PersonCorrection::columns()));
-    placeTwips(list(), 60, 1260, 11000, 7875);
     header_->setLoadColours(true);
 
     events_->setObjectName(QStringLiteral("VSFGData"));
     events_->setHeaderSorting(false);
     events_->setColumns({{QStringLiteral("순번"), 800, Qt::AlignRight},
-                         {QStringLiteral("발생시각"), 1200, Qt::AlignHCenter},
+                         ui::GridColumn{QStringLiteral("발생시각"), 1200, Qt::AlignHCenter}.showing(ui::ValueKind::Time),
                          {QStringLiteral("신호내역"), 2000, Qt::AlignLeft},
                          {QStringLiteral("설치장소"), 3000, Qt::AlignLeft}});
-    placeTwips(events_, 11100, 1260, 4080, 7875);
+    events_->setFixedWidth(ui::twipsToPixels(4080));
 
     ui::ButtonArray* b = buttons();
     b->setRight(Close, ui::ButtonArray::Right::Work);
@@ -63,17 +73,36 @@ PersonCorrectionWindow::PersonCorrectionWindow(QWidget* parent)
         int index;
         const char* caption;
         QWidget* parent;
-        int left;
-    } places[] = {{Query, "근태", this, 0},        {HiddenExcel, "엑셀", bottom, 0}, {Quit, "종료", bottom, 14220},
-                  {Preview, "인쇄", this, 0},      {Save, "저장", top, 14220},        {DropCorrection, "삭제", bottom, 120},
-                  {CorrectionList, "엑셀", bottom, 13200}};
+    } places[] = {{Query, "근태", this},        {HiddenExcel, "엑셀", bottom}, {Preview, "인쇄", this},
+                  {DropCorrection, "삭제", bottom}, {CorrectionList, "엑셀", bottom}, {Quit, "종료", bottom},
+                  {Save, "저장", top}};
     for (const auto& p : places) {
         QWidget* button = b->add(p.index, QString::fromUtf8(p.caption));
         button->setParent(p.parent);
-        placeButton(button, p.left, 180);
+        button->setFixedSize(ui::twipsToPixels(855), ui::twipsToPixels(855));
         // 근태, the first 엑셀 and 인쇄 lie out of view, below the window's visible height.
         button->setVisible(p.index != Query && p.index != HiddenExcel && p.index != Preview);
     }
+    // 저장 at the right of the day editor; 삭제 at the left of the bottom strip, 엑셀 and 종료 at
+    // its right.
+    topRow->addStretch(1);
+    topRow->addWidget(b->button(Save), 0, Qt::AlignTop);
+    bottomRow->addWidget(b->button(DropCorrection), 0, Qt::AlignTop);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(b->button(CorrectionList), 0, Qt::AlignTop);
+    bottomRow->addWidget(b->button(Quit), 0, Qt::AlignTop);
+
+    auto* lists = new QHBoxLayout;
+    lists->setContentsMargins(ui::twipsToPixels(60), ui::twipsToPixels(45), ui::twipsToPixels(60), ui::twipsToPixels(60));
+    lists->setSpacing(ui::twipsToPixels(40));
+    lists->addWidget(list(), 1);
+    lists->addWidget(events_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addLayout(lists, 1);
+    layout->addWidget(bottom);
 
     logic_.load();
     setWindowTitle(logic_.caption());

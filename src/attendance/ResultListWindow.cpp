@@ -13,7 +13,7 @@ namespace attendance {
 ResultListWindow::ResultListWindow(QWidget* parent)
     : ui::ListEditorWindow(kResultListWindow, parent), header_(ui::MarkedHeader::install(list()))
 {
-    setSizeTwips(10935, 7650);
+    setClientSizeTwips(10935, 7650);
     list()->setObjectName(QStringLiteral("TDBGData"));
     list()->setColumns(gridColumns(ResultList::columns()));
     list()->setGeometry(0, 0, ui::twipsToPixels(10935), ui::twipsToPixels(6600));

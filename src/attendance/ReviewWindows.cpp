@@ -1,5 +1,7 @@
 #include "attendance/ReviewWindows.h"
 
+#include "attendance/AttendanceRows.h"
+
 #include "ui/MarkedHeader.h"
 #include "ui/Widgets.h"
 
@@ -7,6 +9,41 @@
 #include <QWidget>
 
 namespace attendance {
+
+namespace {
+
+// What a review column shows, by the column of 근태누적 it is bound to.
+ui::ValueKind kindOf(const ReviewColumn& c)
+{
+    if (c.shows == ReviewColumn::Shows::HourMinute)
+        return ui::ValueKind::HourMinute;
+    if (c.shows != ReviewColumn::Shows::Text)
+        return ui::ValueKind::Text;
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (columnName(Col(i)) != c.field)
+            continue;
+        switch (Col(i)) {
+        case Col::Card: return ui::ValueKind::Card;
+        case Col::Day:
+        case Col::CheckOutDay: return ui::ValueKind::Date;
+        case Col::CheckIn:
+        case Col::CheckOut:
+        case Col::Late:
+        case Col::EarlyLeave:
+        case Col::Overtime1:
+        case Col::Overtime2:
+        case Col::EarlyArrival:
+        case Col::WorkTime:
+        case Col::BaseWork:
+        case Col::ExtraTime:
+        case Col::Lunch: return ui::ValueKind::Time;
+        default: return ui::ValueKind::Text;
+        }
+    }
+    return ui::ValueKind::Text;
+}
+
+} // namespace
 
 QList<ui::GridColumn> gridColumns(const QList<ReviewColumn>& columns)
 {
@@ -17,6 +54,7 @@ QList<ui::GridColumn> gridColumns(const QList<ReviewColumn>& columns)
         g.widthTwips = c.widthTwips;
         g.alignment = Qt::AlignHCenter;
         g.hidden = c.hidden;
+        g.kind = kindOf(c);
         out << g;
     }
     return out;

@@ -9,8 +9,10 @@
 #include "ui/Widgets.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 CHRONAL_REGISTER_WINDOW(attendance::SettlementWindow, "frm근태정산")
 
@@ -20,13 +22,13 @@ SettlementWindow::SettlementWindow(QWidget* parent)
     : ui::ListEditorWindow(kSettlementWindow, parent), tmrStart_(makeStartTimer(this, [this] { computeTotals(); }))
 {
     setWindowTitle(QStringLiteral("근태자료정산"));
-    const int width = Settlement::windowWidthTwips();
-    const int wider = width - 13275; // site "00455" widens the panel and the list, and moves the buttons
-    setSizeTwips(width, 8355);
+    // Site "00455" makes the window wider: the panel and the list take the width, the buttons
+    // keep to the right edge.
+    setSizeTwips(Settlement::windowWidthTwips(), 8355);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("C1Elastic1"));
-    placeTwips(panel, 0, 0, width, 1215);
+    panel->setFixedHeight(ui::twipsToPixels(1215));
     const QString captions[2] = {QStringLiteral("시작일자"), QStringLiteral("종료일자")};
     ui::DateBox** boxes[2] = {&from_, &to_};
     for (int i = 0; i < 2; ++i) {
@@ -42,10 +44,15 @@ SettlementWindow::SettlementWindow(QWidget* parent)
     ui::ButtonArray* b = buttons();
     b->setRight(Close, ui::ButtonArray::Right::Work); // every button of this window needs the right, closing too
     const char* const names[] = {"근태", "엑셀", "종료"};
+    auto* buttonRow = new QHBoxLayout(panel);
+    buttonRow->setContentsMargins(0, ui::twipsToPixels(180), ui::twipsToPixels(120), 0);
+    buttonRow->setSpacing(ui::twipsToPixels(1020 - 855));
+    buttonRow->addStretch(1);
     for (int i = Compute; i <= Quit; ++i) {
         QWidget* button = b->add(i, QString::fromUtf8(names[i]));
         button->setParent(panel);
-        placeButton(button, 10260 + wider + 1020 * i, 180);
+        button->setFixedSize(ui::twipsToPixels(855), ui::twipsToPixels(855));
+        buttonRow->addWidget(button, 0, Qt::AlignTop);
         button->show();
     }
 
@@ -55,8 +62,18 @@ SettlementWindow::SettlementWindow(QWidget* parent)
     for (int c = 0; c < captionsOfList.size(); ++c)
         columns.append({captionsOfList.at(c), widths.value(c, 1500),
                         Settlement::leftAligned(c) ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment(Qt::AlignHCenter)});
+    // The card; 지각 to the second overtime (and 특근 and 합계 where the list has them) hold a
+    // count of days and their total time, 특근 elsewhere a count alone.
+    columns[0].kind = ui::ValueKind::Card;
+    for (int c = 5; c < columns.size(); ++c)
+        if (c <= 8 || columns.size() > 10)
+            columns[c].kind = ui::ValueKind::Tally;
     list()->setColumns(columns);
-    placeTwips(list(), 0, 1215, width, 8355 - 1215);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addWidget(list(), 1);
     connect(list(), &QAbstractItemView::doubleClicked, this, &SettlementWindow::openCorrection);
 
     const Period period = reviewDefaultPeriod(core::now().date());
@@ -84,7 +101,7 @@ void SettlementWindow::computeTotals()
 void SettlementWindow::openCorrection()
 {
     const int row = list()->currentRow();
-    if (row >= 0)
+    if (row >= 0 && ui::confirmEntries(this))
         Settlement::openCorrectionWindow(from_->value(), to_->value(), list()->cell(row, 0));
 }
 

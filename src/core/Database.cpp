@@ -3,8 +3,12 @@
 #include "core/State.h"
 #include "core/db/EventLog.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+#include <QUrl>
 
 namespace core {
 
@@ -95,6 +99,62 @@ bool openLocalDatabase(const QString& file, QString* error)
         return false;
     }
     return true;
+}
+
+FileCheck checkLocalDatabase(const QString& file, QString* detail)
+{
+    const QString journals[2] = {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+    const bool had[2] = {QFileInfo::exists(journals[0]), QFileInfo::exists(journals[1])};
+    // Without a write-ahead log the file alone is the database and is read as unchangeable:
+    // SQLite then takes no lock and makes no log or index file beside it. A log left by a program
+    // that ended without closing holds committed rows of the database, so it is read too, through
+    // a read-only connection: that never writes the file or the log, but makes the log's index
+    // (-shm) when there is none, which goes again below.
+    const bool withLog = QFileInfo(journals[0]).size() > 0;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    url.setQuery(withLog ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+
+    const QString name = QStringLiteral("file-check");
+    FileCheck result = FileCheck::Sound;
+    QString found;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        if (!QFileInfo(file).isFile() || !db.open()) {
+            result = FileCheck::Unreadable;
+            found = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26) say what the bytes are; anything
+                // else is a failure to read them.
+                const QString code = q.lastError().nativeErrorCode();
+                result = code == QLatin1String("11") || code == QLatin1String("26") ? FileCheck::Damaged
+                                                                                     : FileCheck::Unreadable;
+                found = q.lastError().text();
+            } else {
+                QStringList lines;
+                while (q.next())
+                    if (lines.size() < 10)
+                        lines << q.value(0).toString();
+                if (lines != QStringList{QStringLiteral("ok")}) {
+                    result = FileCheck::Damaged;
+                    found = lines.join(QLatin1Char('\n'));
+                }
+            }
+            q.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    for (int i = 0; i < 2; ++i)
+        if (!had[i] && QFileInfo::exists(journals[i]))
+            QFile::remove(journals[i]);
+    if (detail)
+        *detail = found;
+    return result;
 }
 
 bool checkpointLocalDatabase(QString* error)

@@ -20,6 +20,16 @@ bool isServerMode(); // gDBKind is exactly "SQL"
 // statement returns, so it survives a crash of the program; a power failure may lose the last
 // commits but never corrupts the file.
 bool openLocalDatabase(const QString& file, QString* error = nullptr);
+// What SQLite's quick check finds in a local database file.
+enum class FileCheck {
+    Sound,
+    Damaged,    // the check reports errors, or the file is not a database
+    Unreadable, // the file cannot be opened or read
+};
+// Checks a local database file before anything is written to it: the check writes nothing to
+// the file and leaves nothing beside it (no journal or index file that was not there). detail
+// receives the first lines the check reported, or the reason the file could not be read.
+FileCheck checkLocalDatabase(const QString& file, QString* detail = nullptr);
 // Moves the write-ahead log into the local file, so that a copy of the file alone (a backup)
 // holds every committed row.
 bool checkpointLocalDatabase(QString* error = nullptr);

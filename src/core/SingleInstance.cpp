@@ -20,11 +20,12 @@ QString SingleInstance::serverName(const QString& folder)
     return QStringLiteral("Chronal3-") + QString::fromLatin1(h.toHex().left(16));
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Claim SingleInstance::acquire()
 {
-    QDir().mkpath(folder_);
+    if (!QDir().mkpath(folder_))
+        return Claim::CannotLock;
     if (!lock_.tryLock(0))
-        return false;
+        return lock_.error() == QLockFile::LockFailedError ? Claim::HeldElsewhere : Claim::CannotLock;
     const QString name = serverName(folder_);
     QLocalServer::removeServer(name);
     server_ = std::make_unique<QLocalServer>();
@@ -36,7 +37,7 @@ bool SingleInstance::acquire()
         }
     });
     server_->listen(name);
-    return true;
+    return Claim::Held;
 }
 
 bool SingleInstance::requestRaise(int timeoutMs)

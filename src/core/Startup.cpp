@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Install.h"
 #include "core/Passwords.h"
+#include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
 #include "core/State.h"
@@ -159,7 +160,19 @@ bool Startup::openLocal()
             return fail(QStringLiteral("데이터베이스 파일을 만들 수 없습니다: %1").arg(file));
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     }
+    // The file is checked before anything is written to it: opening it for work may already
+    // write (the journal mode, the upgrades), and a damaged file written on only gets worse.
     QString err;
+    switch (checkLocalDatabase(file, &err)) {
+    case FileCheck::Sound:
+        break;
+    case FileCheck::Damaged:
+        return fail(QStringLiteral("데이터베이스 파일이 손상되어 프로그램을 시작할 수 없습니다.\r\n\r\n%1\r\n\r\n"
+                                   "손상되기 전에 백업한 파일로 바꾼 후 다시 시작하시기 바랍니다.")
+                        .arg(QDir::toNativeSeparators(file)));
+    case FileCheck::Unreadable:
+        return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1\r\n\r\n%2").arg(QDir::toNativeSeparators(file), err));
+    }
     if (!openLocalDatabase(file, &err))
         return fail(QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(err));
 
@@ -224,11 +237,22 @@ Startup::Outcome Startup::run()
     loadInstallation();
 
     // 2. Second instance: the running one comes to the front, this one ends touching nothing.
+    //    A folder where no lock can be made is not another copy: the program cannot keep its
+    //    files there, and says so.
     instance_ = std::make_unique<SingleInstance>(programFolder());
-    if (!instance_->acquire()) {
+    switch (instance_->acquire()) {
+    case SingleInstance::Claim::Held:
+        break;
+    case SingleInstance::Claim::HeldElsewhere:
         instance_->requestRaise();
         instance_.reset();
         return Outcome::SecondInstance;
+    case SingleInstance::Claim::CannotLock:
+        instance_.reset();
+        fail(QStringLiteral("프로그램 폴더에 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.\r\n\r\n%1\r\n\r\n"
+                            "폴더가 있는지, 쓰기 권한이 있는지 확인하시기 바랍니다.")
+                 .arg(QDir::toNativeSeparators(programFolder())));
+        return Outcome::Failed;
     }
 
     // 3. Work-log rotation.
@@ -264,6 +288,20 @@ Startup::Outcome Startup::run()
         return Outcome::Failed;
     }
     return Outcome::Ready;
+}
+
+int Startup::start()
+{
+    switch (run()) {
+    case Outcome::SecondInstance:
+        return 0;
+    case Outcome::Failed:
+        showCritical(error_, QStringLiteral("Chronal3"));
+        return 1;
+    case Outcome::Ready:
+        break;
+    }
+    return kGoOn;
 }
 
 } // namespace core

@@ -23,6 +23,11 @@ public:
     ~Startup();
 
     Outcome run();
+    // Start-up as the program's entry runs it: a start-up that ends the program shows why through
+    // the prompt and gives the exit status (0 for a second instance, 1 for a failure); one that
+    // leaves the program ready gives kGoOn.
+    static constexpr int kGoOn = -1;
+    int start();
     // Why start-up failed (shown to the operator before the program ends).
     const QString& error() const { return error_; }
     // The single-instance guard of a started program; it must live as long as the program.

@@ -1,6 +1,7 @@
 #include "core/TimeText.h"
 
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -148,6 +149,16 @@ QString momentText(const QString& text)
 
 QDate dateOf(const QString& text) { return parseDate(withoutBlanks(text)); }
 
+int secondsOfDay(const QString& text)
+{
+    if (text.size() == 8) { // the full form needs no trimming
+        if (const auto t = parseTime(text))
+            return *t;
+    }
+    const auto t = parseTime(withoutBlanks(text));
+    return t ? *t : -1;
+}
+
 qint64 minutesBetweenTimes(const QString& from, const QString& to)
 {
     const auto a = parseTime(withoutBlanks(from));
@@ -174,8 +185,17 @@ qint64 roundDownToUnit(qint64 minutes, int unit)
 
 QString durationText(qint64 minutes)
 {
+    // A computation writes durations into nearly every row of a period: the 1,440 texts of a
+    // day are made once and shared.
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        t.reserve(size_t(kMinutesPerDay));
+        for (int m = 0; m < kMinutesPerDay; ++m)
+            t.push_back(formatTime(m * 60));
+        return t;
+    }();
     const qint64 m = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
-    return formatTime(static_cast<int>(m) * 60);
+    return texts[size_t(m)];
 }
 
 QString measureText(qint64 minutes, int unit) { return durationText(roundDownToUnit(minutes, unit)); }

@@ -32,6 +32,8 @@ QString momentText(const QString& text);
 
 // A date text as a date (invalid when the text is no date).
 QDate dateOf(const QString& text);
+// Seconds from 00:00:00 to a time (0 to 86,399), or -1 when the text is no time.
+int secondsOfDay(const QString& text);
 
 // Whole minutes from one time (or moment) to another: the seconds of both are dropped first,
 // so 08:59:59 -> 09:00:00 is 1 and 09:00:00 -> 09:00:59 is 0. Moments count across dates. The

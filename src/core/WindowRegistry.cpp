@@ -2,11 +2,15 @@
 
 #include "core/State.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace core {
 
@@ -51,28 +55,41 @@ QScreen* hostScreen()
     return QGuiApplication::primaryScreen();
 }
 
-// Fixes the window at its present size (its own layout's size when it set none).
-void fixSize(QWidget* w)
+// The outer size a window asked for (its own layout's size and the frame when it set none),
+// never larger than the area.
+QSize outerSize(QWidget* w, const QMargins& frame, const QRect& area)
 {
     if (!w->testAttribute(Qt::WA_Resized))
         w->adjustSize();
-    w->setFixedSize(w->size());
+    QSize outer = w->size();
+    if (!w->testAttribute(Qt::WA_Resized))
+        outer = outer.grownBy(frame);
+    return area.isEmpty() ? outer : outer.boundedTo(area.size());
 }
 
-void centreIn(QWidget* w, const QRect& area)
+// Places a window whose frame has these margins: its frame centred in the area (the screen
+// when there is no main window), and its contents fixed at what the frame leaves.
+void place(QWidget* w, const QMargins& frame)
 {
+    QRect area = reg().host ? reg().host->clientArea() : QRect();
     if (area.isEmpty())
-        return;
-    w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+        if (QScreen* s = hostScreen())
+            area = s->availableGeometry();
+    const QSize outer = outerSize(w, frame, area);
+    w->setFixedSize(outer.shrunkBy(frame));
+    if (!area.isEmpty())
+        w->move(fitInside(QRect(QPoint(area.x() + (area.width() - outer.width()) / 2,
+                                       area.y() + (area.height() - outer.height()) / 2),
+                                outer),
+                          area)
+                    .topLeft());
 }
 
 void showOwnWindow(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    fixSize(w);
-    if (QScreen* s = hostScreen())
-        centreIn(w, s->availableGeometry());
+    place(w, windowFrameMargins(w));
     w->show();
     w->raise();
     w->activateWindow();
@@ -83,12 +100,7 @@ void showPanel(QWidget* w)
     QWidget* owner = reg().host ? reg().host->ownerWidget() : nullptr;
     // A tool window belongs to its owner: it stays above it and out of the task bar.
     w->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
-    fixSize(w);
-    QRect area = reg().host ? reg().host->clientArea() : QRect();
-    if (area.isEmpty())
-        if (QScreen* s = hostScreen())
-            area = s->availableGeometry();
-    centreIn(w, area);
+    place(w, QMargins());
     w->show();
     w->raise();
     w->activateWindow();
@@ -110,6 +122,28 @@ void showNew(const QString& name, QWidget* w)
 }
 
 } // namespace
+
+QMargins windowFrameMargins(const QWidget* window)
+{
+    QStyle* style = window ? window->style() : QApplication::style();
+    QStyleOptionTitleBar caption;
+    if (window)
+        caption.initFrom(window);
+    caption.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &caption, window);
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    return {border, title, border, border};
+}
+
+QRect fitInside(const QRect& frame, const QRect& area)
+{
+    if (area.isEmpty())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+    return r;
+}
 
 bool registerWindow(const QString& name, WindowFactory factory, WindowKind kind)
 {

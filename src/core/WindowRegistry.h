@@ -6,16 +6,23 @@
 //
 // Every name has a kind, which decides how ShowChildForm shows a new window of that name:
 //   Child      inside the main window's MDI area (the default);
-//   OwnWindow  a window of its own: top-level, fixed border (no maximise), centred on the screen
-//              of the main window when it first shows (the terminal register, event collection);
+//   OwnWindow  a window of its own: top-level, fixed border (no maximise), centred on the main
+//              window's client area when it first shows (the terminal register, event
+//              collection);
 //   Panel      a frameless panel centred on the main window's client area, kept above the main
 //              window and out of the task bar (the settings exchange, its notice window).
+//
+// The size a window gives itself before it is shown is its outer size, frame and caption
+// included, as the main window's own size is; the window's contents get what the frame leaves.
+// No window is larger than the main window's client area (the work area), and none opens
+// outside it.
 //
 // One class may be registered under two names (a site variant is a policy on one window, never
 // a copy of it). A class whose constructor takes the system name learns by which name it was
 // opened; CHRONAL_REGISTER_SITE_WINDOW adds the rule by which the openers pick the second name
 // at the sites that use it (siteWindowName).
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -39,11 +46,19 @@ public:
     virtual void showChild(QWidget* window) = 0;
     // Restores a minimised or maximised child window to normal size and brings it to the front.
     virtual void bringToFront(QWidget* window) = 0;
-    // The host's client area in screen coordinates, where panels are centred (empty: none).
+    // The host's client area in screen coordinates, where panels and windows of their own are
+    // centred and which they never outgrow (empty: none).
     virtual QRect clientArea() const { return {}; }
-    // The main window: panels belong to it, windows of their own are centred on its screen.
+    // The main window: panels belong to it.
     virtual QWidget* ownerWidget() const { return nullptr; }
 };
+
+// The frame the program's windows have around their contents: the caption and the border of a
+// child window of the main window, as the style draws them. A window of its own takes the same
+// frame for its outer size, whatever the window system draws around it later.
+QMargins windowFrameMargins(const QWidget* window);
+// A frame moved and, where it must be, made smaller so that it lies inside the area.
+QRect fitInside(const QRect& frame, const QRect& area);
 
 bool registerWindow(const QString& name, WindowFactory factory, WindowKind kind = WindowKind::Child);
 // Registers a second name of a window: at the listed site codes, siteWindowName(baseName) gives

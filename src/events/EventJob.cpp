@@ -262,6 +262,8 @@ bool EventJob::startConnect(bool logIt)
         core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
         return false;
     }
+    if (opened == links::JobLink::Opened::DeviceNo)
+        return false; // a device number no frame carries: the link has told why
     // A link that could not be opened is told by the connection time-out.
     ownSerial_ = link_.path() == links::JobLink::Path::OwnSerial;
     st.LinkIndex = link_.linkIndex();
@@ -415,7 +417,7 @@ void EventJob::Unload()
 void EventJob::User_CommEvtCnt()
 {
     if (byteFamily()) {
-        if (sendJobFrame(qt(proto::eventCountRequest(proto::Byte(st.DeviceNo)))))
+        if (sendJobFrame(qt(proto::eventCountRequest(link_.device()))))
             log(kSend, QStringLiteral("Memory Count Click"));
     } else if (sendJobFrame(qt(proto::ascii::eventCount()))) {
         log(kSend, QStringLiteral("Event Count Click"));
@@ -425,7 +427,7 @@ void EventJob::User_CommEvtCnt()
 void EventJob::User_CommEvtFormat()
 {
     if (byteFamily()) {
-        if (!sendJobFrame(qt(proto::eventEraseRequest(proto::Byte(st.DeviceNo)))))
+        if (!sendJobFrame(qt(proto::eventEraseRequest(link_.device()))))
             return;
         const QString type = field(4).trimmed();
         const QString mark = type == QLatin1String("0") ? QStringLiteral("ⓡ")
@@ -440,7 +442,7 @@ void EventJob::User_CommEvtFormat()
 void EventJob::User_CommEvtRead(const QString& size)
 {
     const proto::Byte command = size == QLatin1String("1") ? proto::cmd::kEventReadOne : proto::cmd::kEventReadPage;
-    const proto::EventReadRequest request{proto::Byte(st.DeviceNo), command, quint32(st.PageIndex)};
+    const proto::EventReadRequest request{link_.device(), command, quint32(st.PageIndex)};
     if (sendJobFrame(qt(request.build()))) {
         QString text = QStringLiteral("Event Read [") + grouped(st.PageIndex) + QLatin1Char(']');
         if (!serialLink())
@@ -454,13 +456,13 @@ void EventJob::User_CommEvtRead(const QString& size)
 
 void EventJob::CommNetOn()
 {
-    if (!byteFamily() && sendJobFrame(qt(proto::ascii::netOn(proto::Byte(st.DeviceNo)))))
+    if (!byteFamily() && sendJobFrame(qt(proto::ascii::netOn(link_.device()))))
         log(kSend, QStringLiteral("Event Connect Click"));
 }
 
 void EventJob::CommNetOff()
 {
-    if (!st.TermInfo.isEmpty() && !byteFamily() && sendJobFrame(qt(proto::ascii::netOff(proto::Byte(st.DeviceNo)))))
+    if (!st.TermInfo.isEmpty() && !byteFamily() && sendJobFrame(qt(proto::ascii::netOff(link_.device()))))
         log(kSend, QStringLiteral("Event Disconnect Click"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -17,6 +18,7 @@ namespace interfaces {
 
 GroupwareWindow::GroupwareWindow(QWidget* parent) : QWidget(parent)
 {
+    ui::keepTabOrderByPosition(this);
     setWindowTitle(QStringLiteral("Oracle"));
     card_ = new ui::SelectAllLineEdit(this);
     card_->setObjectName(QStringLiteral("txtCardNo"));

@@ -20,7 +20,9 @@ LiveEventListWindow::LiveEventListWindow(QWidget* parent) : QWidget(parent)
     resize(ui::twipsToPixels(7500), ui::twipsToPixels(6000));
     list_ = new ui::ListGrid(this);
     list_->setObjectName(QStringLiteral("VSFGData"));
-    list_->setColumns({{QStringLiteral("발생일시"), 2600}, {QStringLiteral("사용자명"), 2000}, {QStringLiteral("구분"), 1200}});
+    list_->setColumns({ui::GridColumn{QStringLiteral("발생일시"), 2600}.showing(ui::ValueKind::DateTime),
+                       {QStringLiteral("사용자명"), 2000},
+                       {QStringLiteral("구분"), 1200}});
     buttons_ = new ui::ButtonArray(QStringLiteral("SScmdButton"), this);
     buttons_->add(0, QStringLiteral("닫기"));
     buttons_->setRights(ui::ButtonArray::Right::Anyone);

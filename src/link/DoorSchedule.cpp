@@ -12,6 +12,7 @@
 #include "link/ProtoBridge.h"
 #include "link/SocketState.h"
 #include "link/proto/ByteCommands.h"
+#include "link/proto/Frames.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -136,9 +137,11 @@ void DoorSchedule::SendScheduleDoorFrame(const QString& termCode, int openSecond
     // A job window works this terminal: its exchange is not interrupted by a door frame.
     if (router().jobHolds(termCode))
         return;
-    const auto& devices = core::G().gLinkDeviceNo;
-    const quint8 device = quint8(devices.value(i) & 0xFF);
-    const QByteArray frame = toQt(proto::DoorFrame::both(device, quint32(openSeconds), 0).build());
+    // The link carries only a device number that fits its byte (LinkSet::startLink).
+    const auto device = proto::deviceByte(core::G().gLinkDeviceNo.value(i));
+    if (!device)
+        return;
+    const QByteArray frame = toQt(proto::DoorFrame::both(*device, quint32(openSeconds), 0).build());
     if (links_.linkState(i) != kSockConnected) {
         links_.User_BuffInitLAN(i);
         return;

@@ -219,7 +219,9 @@ void GroupwarePush::OracleQueueNext()
     {
         QSqlQuery q(core::mainConn());
         const core::db::Dialect d = core::db::Dialect::of(core::mainConn());
-        if (!core::db::exec(q, QStringLiteral("Select ID, CardNO, EventDate, EventTime, EventMode From OracleData Order By ID")
+        // Events set aside (their ID negated) are passed over.
+        if (!core::db::exec(q, QStringLiteral("Select ID, CardNO, EventDate, EventTime, EventMode From OracleData "
+                                              "Where ID > 0 Order By ID")
                                    + d.limit(1))) {
             core::WriteErrLog(kWindow, QStringLiteral("OracleQueueNext"), errorNumber(q.lastError()), q.lastError().text());
             OraTickLimit = 60;
@@ -239,6 +241,19 @@ void GroupwarePush::OracleQueueNext()
 }
 
 // --- One push -------------------------------------------------------------------------------
+
+void GroupwarePush::setAside(const QString& prefix)
+{
+    QSqlQuery q(core::mainConn());
+    if (!core::db::exec(q, QStringLiteral("Update OracleData Set ID = -ID Where ID = ? And ID > 0"), {OraQueueId})) {
+        // Not marked: the row stays in the queue and is looked at again, as after any failure.
+        core::WriteWorkLog(0, kOracle, QStringLiteral("Error , Oracle_00543 , ") + failureTail(failureOf(q.lastError())));
+        OraTickLimit = 60;
+        return;
+    }
+    core::WriteWorkLog(0, kOracle, prefix + QStringLiteral(" , 날짜/시각 오류 : 전송 제외"));
+    OraTickLimit = 1;
+}
 
 bool GroupwarePush::Oracle_00543(const QString& cardNo, const QString& date, const QString& time, const QString& mode,
                                  Caller caller)
@@ -260,8 +275,15 @@ bool GroupwarePush::Oracle_00543(const QString& cardNo, const QString& date, con
     }
 
     const QDateTime when = QDateTime::fromString(date + QLatin1Char(' ') + time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!when.isValid())
-        return fail({kLinkFailure, QStringLiteral("not a date and time: ") + date + QLatin1Char(' ') + time});
+    if (!when.isValid()) {
+        // No retry can read it: it is not the groupware database's failure, and it must not hold
+        // up the events queued behind it.
+        core::WriteErrLog(kWindow, QStringLiteral("Oracle_00543"), kLinkFailure,
+                          QStringLiteral("not a date and time: ") + prefix);
+        if (caller == Caller::Queue)
+            setAside(prefix);
+        return false;
+    }
     const QString stamp = when.toString(kStampFormat);
     const QString dayKind = when.date().dayOfWeek() >= 6 ? QStringLiteral("주말") : QStringLiteral("평일");
 

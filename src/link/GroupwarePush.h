@@ -17,7 +17,10 @@
 //
 // A queue row is deleted only when its push ended without a failure ("Oracle Pass" and
 // "사원번호 없음" included); an unreachable database, a failing statement, or an insert or update
-// that changed no row keeps it for the retry 60 ticks later. Every trace goes to the work-log
+// that changed no row keeps it for the retry 60 ticks later. An event whose date or time cannot
+// be read would fail every retry and hold up every event behind it: it is logged (WriteErrLog)
+// and set aside, its row kept with its ID negated, which the drain passes over; the next event
+// follows on the next tick. Every trace goes to the work-log
 // file only (show flag 0), under "Oracle", "Oracle NULL", "Oracle Check" and "Oracle Pass".
 #include <QString>
 
@@ -54,6 +57,8 @@ public:
     qint64 OraQueueId = 0;
 
 private:
+    // Sets the queue row OraQueueId aside (its ID negated) so that it is not pushed again.
+    void setAside(const QString& prefix);
     // The next NO; false on a failure (logged by the caller's text).
     bool readNextNo(QString* error, int* number);
 };

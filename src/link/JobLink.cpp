@@ -2,6 +2,7 @@
 
 #include "core/Logs.h"
 #include "core/Text.h"
+#include "link/DeviceNumber.h"
 #include "link/LinkSet.h"
 #include "link/SocketState.h"
 #include "link/proto/FrameAssembler.h"
@@ -52,6 +53,8 @@ void JobLink::useRule(proto::LengthRule rule)
 
 void JobLink::setLengthRule(proto::LengthRule rule)
 {
+    if (ReceiveBuffer* buffer = ownBuffer())
+        logDropped(termCode_, buffer->clear());
     useRule(std::move(rule));
     if (QTimer* frameEnd = ownFrameEnd())
         frameEnd->stop();
@@ -74,6 +77,12 @@ JobLink::Opened JobLink::open(const QString& termInfo, const JobLinkSettings& se
     const QString type = field(termInfo, 4);
     if (termCode_.isEmpty() || (type != QLatin1String("0") && type != QLatin1String("1") && type != QLatin1String("2")))
         return Opened::NoLink;
+    const TermDevice device = termDevice(termCode_, owner_);
+    if (!device.byte) {
+        refuseDevice(termCode_, device.stored, owner_);
+        return Opened::DeviceNo;
+    }
+    device_ = *device.byte;
 
     // A byte-family terminal keeps one connection: the main window's, when it has one.
     if (settings_.family == LinkFamily::Byte && linkSet()) {
@@ -146,6 +155,8 @@ void JobLink::close()
         router().release(owner_);
         router().unregisterReceiver(this);
     }
+    if (ReceiveBuffer* buffer = ownBuffer())
+        logDropped(termCode_, buffer->clear());
     net_.close();
     serial_.close();
     path_ = Path::None;
@@ -233,7 +244,7 @@ bool JobLink::send(const QByteArray& frame)
 void JobLink::clearReceived()
 {
     if (ReceiveBuffer* buffer = ownBuffer()) {
-        buffer->clear();
+        logDropped(termCode_, buffer->clear());
         ownFrameEnd()->stop();
     }
 }
@@ -243,7 +254,9 @@ void JobLink::clearReceived()
 void JobLink::arrive(ReceiveBuffer& buffer, QTimer& frameEnd, const QByteArray& bytes)
 {
     const ReceiveBuffer::Arrival arrival = buffer.append(bytes);
-    if (buffer.count() > 0)
+    // A frame of known length waits for its last byte, whatever pause comes first; only one
+    // whose length is not known ends after the quiet time.
+    if (buffer.endsByQuiet())
         frameEnd.start();
     else
         frameEnd.stop();
@@ -311,10 +324,15 @@ void JobLink::linkRefused(int, const QString& peer)
 
 void JobLink::linkClosed(int)
 {
-    // Bytes that came before the close are a frame of their own.
+    // Bytes that came before the close are a frame of their own, whatever their length.
     const quint64 epoch = epoch_;
     const QPointer<JobLink> self(this);
-    tmrRcvEnd_Timer();
+    if (ReceiveBuffer* buffer = ownBuffer()) {
+        const QByteArray frame = buffer->clear();
+        ownFrameEnd()->stop();
+        if (!frame.isEmpty())
+            deliver(frame);
+    }
     if (!self || epoch_ != epoch)
         return;
     if (path_ == Path::OwnServer)

@@ -16,8 +16,10 @@
 //
 // On a link of its own the job's frames are completed here, by the protocol library's frame
 // assembler: byte-family replies by ReplyLengthTable, ASCII-family replies by the ASCII reply
-// table, anything else after the job's quiet time (never below 20 ms). Pieces of any size go in,
-// one byte included; bytes after a complete frame start the next one.
+// table, anything else after the job's quiet time (never below 20 ms). A frame whose length is
+// known waits for its last byte through any pause; the job's reply time-out bounds the wait
+// (its next request, or its end, gives the bytes up, and they are logged as "Frame Drop").
+// Pieces of any size go in, one byte included; bytes after a complete frame start the next one.
 //
 // Every end of the job goes through close() (or the destruction of the link): the claim is
 // released and the job's own link closed. The connection time-out (tmrConnCheck) ends the job
@@ -72,6 +74,7 @@ public:
         Busy,    // another job holds the terminal's link or the serial port: nothing was taken
         NoLink,  // an empty terminal record or a link type other than "0", "1" and "2"
         Failed,  // the port, address or listen could not be set up: nothing is held
+        DeviceNo, // the terminal's stored device number fits no frame: refused, told, nothing held
     };
 
     // owner: the owner name of the job's window (one per window instance).
@@ -79,7 +82,9 @@ public:
     ~JobLink() override;
 
     // Opens the link of the terminal of this record (GetTermInfo: 1 code, 3 kind, 4 link type,
-    // 5 serial port, 6 address, 7 TCP port). A link the job held before is let go first.
+    // 5 serial port, 6 address, 7 TCP port). A link the job held before is let go first. A
+    // terminal whose stored device number no frame carries is refused here for every job: the
+    // operator is told why (DeviceNumber.h) and nothing is opened or claimed.
     Opened open(const QString& termInfo, const JobLinkSettings& settings);
     // A serial device without a terminal record (the desk card reader): COM number or path.
     Opened openPort(const QString& port, const JobLinkSettings& settings);
@@ -103,6 +108,8 @@ public:
     int linkIndex() const;
     QString owner() const { return owner_; }
     QString termCode() const { return termCode_; }
+    // The device byte of the terminal opened (its stored 기기번호, which fits one byte).
+    quint8 device() const { return device_; }
     const JobLinkSettings& settings() const { return settings_; }
     int quietMs() const { return quietTime(settings_.quietMs); }
     void setQuietTime(int computedMs);
@@ -175,6 +182,7 @@ private:
 
     QString owner_;
     QString termCode_;
+    quint8 device_ = 0;
     JobLinkSettings settings_;
     Path path_ = Path::None;
     bool claimed_ = false;

@@ -9,6 +9,7 @@
 #include "core/Rights.h"
 #include "core/State.h"
 #include "core/Text.h"
+#include "link/DeviceNumber.h"
 #include "link/FrameRouter.h"
 #include "link/LinkHooks.h"
 #include "link/ProtoBridge.h"
@@ -34,8 +35,6 @@ const QString kSetUpProcedure = QStringLiteral("FindTermKX1_Socket");
 const QString kRcv = QStringLiteral("Rcv");
 const QString kSend = QStringLiteral("Send");
 const QString kLan = QStringLiteral("LAN");
-
-quint8 deviceByte(int deviceNo) { return static_cast<quint8>(deviceNo & 0xFF); }
 
 proto::CivilTime civilNow()
 {
@@ -117,9 +116,6 @@ void LinkSet::FindTermKX1_Socket()
 
     for (int i = 0; i < n; ++i) {
         bool ok = true;
-        g.gLinkDeviceNo[i] = core::GetTermDeviceNo(codes[i], &ok).trimmed().toInt();
-        if (!ok)
-            core::WriteErrLog(kSetUpModule, kSetUpProcedure, kLinkFailure, QStringLiteral("기기번호: ") + codes[i]);
         g.gLinkTermInfo[i] = core::GetTermInfo(codes[i], &ok);
         if (!ok)
             core::WriteErrLog(kSetUpModule, kSetUpProcedure, kLinkFailure, QStringLiteral("단말기정보: ") + codes[i]);
@@ -137,6 +133,16 @@ void LinkSet::startLink(int i, bool whenBuilding)
         core::WriteErrLog(whenBuilding ? kSetUpModule : kWindow,
                           whenBuilding ? kSetUpProcedure : QStringLiteral("tmrMain_Timer"), number, text);
     };
+    // A device number that no frame carries whole: no link, so that nothing ever goes out with
+    // its low byte (another terminal's number).
+    const TermDevice device = termDevice(termCode(i), whenBuilding ? kSetUpModule : kWindow);
+    if (!device.byte) {
+        fail(kLinkFailure, deviceNoRefusedText(termCode(i), device.stored));
+        core::WriteCommLog(kLan, termCode(i), QStringLiteral("Conn||기기번호 오류 : ") + device.stored);
+        link->close();
+        return;
+    }
+    core::G().gLinkDeviceNo[i] = *device.byte;
     const QString portText = core::GetField(info, 7);
     const auto port = tcpPortNumber(portText);
     if (!port) {
@@ -167,6 +173,7 @@ void LinkSet::restartLink(int i)
 {
     if (!validLink(i))
         return;
+    User_BuffInitLAN(i);
     links_[i]->close();
     extra_[i].versionAsked = false;
     startLink(i, false);
@@ -251,10 +258,10 @@ void LinkSet::User_BuffSetLAN(int n)
 void LinkSet::User_BuffInitLAN(int i)
 {
     if (i >= 0 && i < linkCount())
-        links_[i]->buffer().clear();
+        logDropped(termCode(i), links_[i]->buffer().clear());
 }
 
-void LinkSet::User_BuffInit232() { serial_.buffer().clear(); }
+void LinkSet::User_BuffInit232() { logDropped(serial_.termCode(), serial_.buffer().clear()); }
 
 bool LinkSet::sendOnLink(int i, const QByteArray& frame)
 {
@@ -320,7 +327,9 @@ void LinkSet::linkData(int i, const QByteArray& bytes)
     const ReceiveBuffer::Arrival arrival = link->buffer().append(bytes);
     if (arrival.overflow)
         core::WriteCommLog(kRcv, termCode(i), QStringLiteral("Signal||버퍼초과"));
-    if (link->buffer().count() > 0)
+    // Only a frame of unknown length waits for the quiet ticks; one of known length waits for
+    // its last byte, whatever pause comes first.
+    if (link->buffer().endsByQuiet())
         link->tmrRcvEndLAN.start();
     else
         link->tmrRcvEndLAN.stop();
@@ -340,8 +349,11 @@ void LinkSet::tmrRcvEndLAN_Timer(int i)
         return;
     NetLink* link = links_[i];
     QByteArray frame;
-    if (!link->buffer().quietTick(&frame))
+    if (!link->buffer().quietTick(&frame)) {
+        if (!link->buffer().endsByQuiet())
+            link->tmrRcvEndLAN.stop();
         return;
+    }
     link->tmrRcvEndLAN.stop();
     if (!frame.isEmpty())
         completeNetFrame(i, frame);
@@ -367,7 +379,7 @@ void LinkSet::completeNetFrame(int i, const QByteArray& frame)
         return;
     case ByteReplyCheck::Ok: break;
     }
-    const bool deviceOk = byteAt(frame, 1) == linkDevice(i);
+    const bool deviceOk = int(byteAt(frame, 1)) == core::G().gLinkDeviceNo[i];
     if (!deviceOk)
         core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + detail);
 
@@ -485,7 +497,8 @@ bool LinkSet::networkedAndConnected(int i) const
     return (type == QLatin1String("1") || type == QLatin1String("2")) && links_[i]->state() == kSockConnected;
 }
 
-quint8 LinkSet::linkDevice(int i) const { return deviceByte(core::G().gLinkDeviceNo[i]); }
+// A link is only up for a device number that fits its byte (startLink).
+quint8 LinkSet::linkDevice(int i) const { return static_cast<quint8>(core::G().gLinkDeviceNo[i]); }
 
 void LinkSet::SendVersionRequest(int i)
 {
@@ -560,7 +573,7 @@ bool LinkSet::sendSerial(const QByteArray& frame)
 void LinkSet::serialData(const QByteArray& bytes)
 {
     const ReceiveBuffer::Arrival arrival = serial_.buffer().append(bytes);
-    if (serial_.buffer().count() > 0)
+    if (serial_.buffer().endsByQuiet())
         serial_.tmrRcvEnd.start();
     else
         serial_.tmrRcvEnd.stop();
@@ -581,8 +594,11 @@ void LinkSet::serialFailed()
 void LinkSet::tmrRcvEnd_Timer()
 {
     QByteArray frame;
-    if (!serial_.buffer().quietTick(&frame))
+    if (!serial_.buffer().quietTick(&frame)) {
+        if (!serial_.buffer().endsByQuiet())
+            serial_.tmrRcvEnd.stop();
         return;
+    }
     serial_.tmrRcvEnd.stop();
     if (!frame.isEmpty())
         completeSerialFrame(frame);
@@ -597,7 +613,7 @@ void LinkSet::completeSerialFrame(const QByteArray& frame)
     }
     if (!proto::ByteCommandFrame::crcOk(view(frame)))
         return;
-    if (byteAt(frame, 1) != deviceByte(core::GetTermDeviceNo(code).trimmed().toInt()))
+    if (int(byteAt(frame, 1)) != core::GetTermDeviceNo(code).trimmed().toInt())
         core::WriteCommLog(kRcv, code, QStringLiteral("Device Fail||") + frameLogDetail(frame));
     const QString owner = router().ownerOf(code);
     if (isRemoteCommandOwner(owner))
@@ -638,18 +654,22 @@ void LinkSet::Remote_Start(const QString& command, const QString& code)
         core::showCritical(kTerminalBusyText, kTerminalBusyTitle);
         return;
     }
+    const TermDevice device = termDevice(code, kWindow);
+    if (!device.byte) {
+        refuseDevice(code, device.stored, kWindow);
+        return;
+    }
     if (serial && !(serial_.isOpen() && serial_.termCode() == code.trimmed()) && !openSerial(code))
         return;
 
-    const quint8 device = deviceByte(core::GetTermDeviceNo(code).trimmed().toInt());
     const bool door = command == QLatin1String("DOOR") || command == QLatin1String("DOORLONG")
                    || command == QLatin1String("DOORCLOSE");
     QByteArray frame;
     if (door) {
         const quint32 seconds = command == QLatin1String("DOOR") ? 5 : command == QLatin1String("DOORLONG") ? 86400 : 0;
-        frame = toQt(proto::DoorFrame::both(device, seconds, command == QLatin1String("DOORCLOSE") ? 0 : 1).build());
+        frame = toQt(proto::DoorFrame::both(*device.byte, seconds, command == QLatin1String("DOORCLOSE") ? 0 : 1).build());
     } else {
-        frame = toQt(proto::ClockSetFrame{device, proto::BcdClock::from(civilNow())}.build());
+        frame = toQt(proto::ClockSetFrame{*device.byte, proto::BcdClock::from(civilNow())}.build());
     }
     const QString previous = router().ownerOf(code);
     if (!previous.isEmpty())

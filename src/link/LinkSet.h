@@ -72,9 +72,10 @@ public:
     // --- Receive buffers ---------------------------------------------------------------
     // Receive state for the link indexes 0 .. n, all empty.
     void User_BuffSetLAN(int n);
-    // Forgets the bytes collected on link i; the next arrival starts a new frame.
+    // Forgets the bytes collected on link i; the next arrival starts a new frame. Bytes of a
+    // frame that had not completed are logged ("Frame Drop").
     void User_BuffInitLAN(int i);
-    // Forgets the bytes collected on the serial port.
+    // Forgets the bytes collected on the serial port, the same way.
     void User_BuffInit232();
 
     // --- Timers (the ticks tests call directly) ----------------------------------------

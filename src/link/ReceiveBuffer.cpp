@@ -1,5 +1,6 @@
 #include "link/ReceiveBuffer.h"
 
+#include "core/Logs.h"
 #include "core/State.h"
 #include "link/ProtoBridge.h"
 #include "link/proto/Frames.h"
@@ -23,6 +24,12 @@ ByteReplyCheck checkByteReply(const QByteArray& frame)
     return ByteReplyCheck::Ok;
 }
 
+void logDropped(const QString& termCode, const QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        core::WriteCommLog(QStringLiteral("Rcv"), termCode, QStringLiteral("Frame Drop||") + frameLogDetail(bytes));
+}
+
 ReceiveBuffer::ReceiveBuffer() : assembler_(byteReplyRule()) {}
 
 void ReceiveBuffer::setRule(proto::LengthRule rule, int quietTicks, std::size_t capacity)
@@ -39,6 +46,8 @@ ReceiveBuffer::Arrival ReceiveBuffer::append(const QByteArray& bytes)
         out.frames.append(toQt(f));
     return out;
 }
+
+QByteArray ReceiveBuffer::clear() { return toQt(assembler_.clear()); }
 
 bool ReceiveBuffer::quietTick(QByteArray* frame)
 {

@@ -2,9 +2,11 @@
 // The receive buffer of one link (a shared socket, the serial port or a job link), over the
 // protocol library's frame assembler: bytes are appended as they arrive, in pieces of any size,
 // one byte included; a reply whose expected length is known (byte-family replies unless another
-// rule is set) is complete as soon as that many bytes are in, and whatever followed it starts the
-// next frame; anything else is complete after three quiet ticks (of 50 ms on the shared links),
-// or as many as the owner sets. At most 500 bytes wait for one frame.
+// rule is set) is complete as soon as that many bytes are in, however long a pause inside it,
+// and whatever followed it starts the next frame; anything else is complete after three quiet
+// ticks (of 50 ms on the shared links), or as many as the owner sets. At most 500 bytes wait for
+// one frame. The bytes of a frame that has not completed when the next request goes out are
+// discarded then, and handed back so that the owner logs them.
 #include "link/proto/FrameAssembler.h"
 
 #include <QByteArray>
@@ -23,6 +25,11 @@ proto::LengthRule byteReplyRule();
 enum class ByteReplyCheck { Ok, NotAReply, CrcFail };
 ByteReplyCheck checkByteReply(const QByteArray& frame);
 
+// Logs the bytes that a clear of the buffer of termCode's link discarded ("Frame Drop"), if any:
+// the start of a reply whose rest never came, given up when the next request went out or the
+// link ended.
+void logDropped(const QString& termCode, const QByteArray& bytes);
+
 class ReceiveBuffer {
 public:
     ReceiveBuffer();
@@ -36,13 +43,15 @@ public:
         bool overflow = false;    // more than the capacity without a frame: the bytes were discarded
     };
     Arrival append(const QByteArray& bytes);
-    // One frame-end tick. The third tick in a row without an arrival ends the frame: the
-    // collected bytes go to *frame and true is returned.
+    // One frame-end tick. The third tick in a row without an arrival ends a frame whose length
+    // is not known: the collected bytes go to *frame and true is returned.
     bool quietTick(QByteArray* frame);
-    // Forgets the collected bytes (User_BuffInitLAN, User_BuffInit232).
-    void clear() { assembler_.clear(); }
+    // Forgets the collected bytes (User_BuffInitLAN, User_BuffInit232) and returns them.
+    QByteArray clear();
 
     int count() const { return static_cast<int>(assembler_.collected().size()); }
+    // Bytes wait for a frame that only quiet time ends: the frame-end timer is needed.
+    bool endsByQuiet() const { return assembler_.endsByQuiet(); }
 
 private:
     proto::FrameAssembler assembler_;

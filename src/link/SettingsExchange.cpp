@@ -184,8 +184,12 @@ void SettingsExchange::tmrCommChk_Timer()
         view_.closeWindow();
         return;
     }
-    if (!deviceUsable())
+    if (opened == JobLink::Opened::DeviceNo) {
+        // The "NET_" commands carry the device number in one byte: the link has told why
+        // nothing goes out, and the status line says where to change it.
+        view_.setLine(SettingsExchangeView::Status, kCommDeviceNoText);
         return;
+    }
     // A listening link starts its attempts when the terminal connects. A serial port or a
     // client that could not be set up still runs them: they find no link and end in the
     // failure text.
@@ -197,7 +201,7 @@ void SettingsExchange::tmrCommChk_Timer()
 
 void SettingsExchange::onLinkUp()
 {
-    if (linkType() == QLatin1String("2") && deviceUsable()) {
+    if (linkType() == QLatin1String("2")) {
         tmrConnChk.setInterval(100);
         tmrConnChk.start();
     }
@@ -234,30 +238,19 @@ bool SettingsExchange::sendCommand(const QByteArray& frame, const QString& logTe
     return true;
 }
 
-bool SettingsExchange::deviceUsable()
-{
-    if (deviceFits())
-        return true;
-    view_.setLine(SettingsExchangeView::Status, kCommDeviceNoText);
-    return false;
-}
-
 void SettingsExchange::CommConnect()
 {
-    if (deviceUsable())
-        sendCommand(toQt(proto::ascii::netOn(quint8(deviceNo_))), QStringLiteral("Comm Connect Click"));
+    sendCommand(toQt(proto::ascii::netOn(link_.device())), QStringLiteral("Comm Connect Click"));
 }
 
 void SettingsExchange::CommDisconnect()
 {
-    if (deviceUsable())
-        sendCommand(toQt(proto::ascii::netOff(quint8(deviceNo_))), QStringLiteral("Comm Disconnect Click"));
+    sendCommand(toQt(proto::ascii::netOff(link_.device())), QStringLiteral("Comm Disconnect Click"));
 }
 
 void SettingsExchange::CommPGMode()
 {
-    if (deviceUsable())
-        sendCommand(toQt(proto::ascii::netProgram(quint8(deviceNo_))), QStringLiteral("Comm PGMode Click"));
+    sendCommand(toQt(proto::ascii::netProgram(link_.device())), QStringLiteral("Comm PGMode Click"));
 }
 
 void SettingsExchange::CommCfgRead() { sendCommand(toQt(proto::ascii::configRead()), QStringLiteral("Comm CfgRead Click")); }

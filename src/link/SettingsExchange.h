@@ -125,12 +125,8 @@ public:
 private:
     QString termCode() const;
     QString linkType() const;
-    bool deviceFits() const { return deviceNo_ >= 0 && deviceNo_ <= 255; }
     // Sends a frame and logs its text; false (nothing logged) when the link is down.
     bool sendCommand(const QByteArray& frame, const QString& logText);
-    // The "NET_" commands carry the device number in one byte: a number that fits none is
-    // shown with the device text and nothing is sent.
-    bool deviceUsable();
     void logRcv(const QString& text);
     void runJob();
     void startDisconnect();

@@ -43,8 +43,8 @@ MealCodeWindow::MealCodeWindow(QWidget* parent)
     const Qt::Alignment centre = Qt::AlignHCenter;
     list()->setColumns({{QStringLiteral("단말기코드"), 2000, centre},
                         {QStringLiteral("식사구분"), 2000, centre},
-                        {QStringLiteral("시작시간"), 2000, centre},
-                        {QStringLiteral("종료시간"), 2000, centre},
+                        ui::GridColumn{QStringLiteral("시작시간"), 2000, centre}.showing(ui::ValueKind::Time),
+                        ui::GridColumn{QStringLiteral("종료시간"), 2000, centre}.showing(ui::ValueKind::Time),
                         {QStringLiteral("금    액"), 2000, Qt::AlignRight}});
     list()->setSortRowLimit(4096);
 

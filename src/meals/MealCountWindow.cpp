@@ -5,6 +5,7 @@
 #include "meals/PeriodDates.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
@@ -24,6 +25,7 @@ MealCountWindow::MealCountWindow(QWidget* parent)
     : QWidget(parent), buttons_(new ui::ButtonArray(QStringLiteral("SScmdButton"), this)), bar_(new QProgressBar(this)),
       percent_(new QLabel(this)), list_(new ui::ListGrid(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(kMealCountWindow);
     setWindowTitle(MealCounter::caption(core::G().gEditionName));
     resize(ui::twipsToPixels(11025), ui::twipsToPixels(7155));
@@ -70,9 +72,9 @@ MealCountWindow::MealCountWindow(QWidget* parent)
 
     list_->setObjectName(QStringLiteral("VSFGData"));
     list_->setColumns({{QStringLiteral("순번"), 1000, Qt::AlignRight},
-                       {QStringLiteral("일  자"), 1400, Qt::AlignHCenter},
-                       {QStringLiteral("시  간"), 1300, Qt::AlignHCenter},
-                       {QStringLiteral("카드번호"), 1300, Qt::AlignHCenter},
+                       ui::GridColumn{QStringLiteral("일  자"), 1400, Qt::AlignHCenter}.showing(ui::ValueKind::Date),
+                       ui::GridColumn{QStringLiteral("시  간"), 1300, Qt::AlignHCenter}.showing(ui::ValueKind::Time),
+                       ui::GridColumn{QStringLiteral("카드번호"), 1300, Qt::AlignHCenter}.showing(ui::ValueKind::Card),
                        {QStringLiteral("사용자명"), 2000, Qt::AlignHCenter},
                        {QStringLiteral("비    고"), 2000, Qt::AlignLeft}});
     list_->setSortRowLimit(4096);

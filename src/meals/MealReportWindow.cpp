@@ -6,6 +6,7 @@
 #include "meals/PeriodDates.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -25,6 +26,7 @@ namespace meals {
 MealReportWindow::MealReportWindow(QWidget* parent)
     : QWidget(parent), guard_(this)
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(kMealReportWindow);
     setWindowTitle(kMealReportCaption);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -68,6 +68,9 @@ MealResultsWindow::MealResultsWindow(QWidget* parent)
     for (int c = 0; c < kResultColumns.size(); ++c)
         columns.append({kResultColumns.at(c), widths[c],
                         c == 0 || c == kAmountColumn ? Qt::Alignment(Qt::AlignRight) : Qt::Alignment(Qt::AlignHCenter)});
+    columns[2].kind = ui::ValueKind::Card;     // 카드번호
+    columns[4].kind = ui::ValueKind::Date;     // 발생일자
+    columns[5].kind = ui::ValueKind::Time;     // 발생시각
     list_->setColumns(columns);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setItemDelegateForColumn(kAmountColumn, new PlainCellDelegate(list_));

@@ -4,6 +4,7 @@
 #include "reports/ReportQueries.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -43,6 +44,7 @@ PeriodReportWindow::PeriodReportWindow(const QString& systemName, const QString&
                                        QWidget* parent)
     : QWidget(parent), flags_(flags)
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(systemName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);

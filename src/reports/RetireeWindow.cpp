@@ -23,10 +23,10 @@ RetireeWindow::RetireeWindow(QWidget* parent)
     setSizeTwips(11400, 7200);
 
     const Qt::Alignment centre = Qt::AlignHCenter;
-    list()->setColumns({{QStringLiteral("카드번호"), 1300, centre},
+    list()->setColumns({ui::GridColumn{QStringLiteral("카드번호"), 1300, centre}.showing(ui::ValueKind::Card),
                         {QStringLiteral("사용자명"), 2200, Qt::AlignLeft},
-                        {QStringLiteral("입사일자"), 1300, centre},
-                        {QStringLiteral("퇴사일자"), 1300, centre},
+                        ui::GridColumn{QStringLiteral("입사일자"), 1300, centre}.showing(ui::ValueKind::Date),
+                        ui::GridColumn{QStringLiteral("퇴사일자"), 1300, centre}.showing(ui::ValueKind::Date),
                         {QStringLiteral("퇴사사유"), 4500, Qt::AlignLeft}});
 
     users_->setObjectName(QStringLiteral("cboField(0)"));

@@ -10,7 +10,7 @@ namespace rules {
 const CodeTableKind& departmentCodes()
 {
     static const CodeTableKind kind{QStringLiteral("frm부서코드"),
-                                    QStringLiteral("부서코드관리"),
+                                    QStringLiteral("부서코드"),
                                     QStringLiteral("부서코드"),
                                     QStringLiteral("부서명"),
                                     QStringLiteral("부서코드"),
@@ -24,7 +24,7 @@ const CodeTableKind& departmentCodes()
 const CodeTableKind& positionCodes()
 {
     static const CodeTableKind kind{QStringLiteral("frm직책코드"),
-                                    QStringLiteral("직책코드관리"),
+                                    QStringLiteral("직책코드"),
                                     QStringLiteral("직책코드"),
                                     QStringLiteral("직책명"),
                                     QStringLiteral("직책코드"),

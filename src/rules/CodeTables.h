@@ -15,7 +15,7 @@ namespace rules {
 // What tells the three windows of a key and a second text apart.
 struct CodeTableKind {
     QString windowName;    // "frm부서코드"
-    QString caption;       // the window's title, "부서코드관리"
+    QString caption;       // the window's title, "부서코드" (the "…관리" texts title the workbooks only)
     QString table;         // "부서코드": the table, its key column and the questions' subject
     QString nameColumn;    // "부서명"
     QString codeLabel;     // "부서코드"

@@ -40,7 +40,8 @@ CompanyHolidayWindow::CompanyHolidayWindow(const QString& systemName)
     date_->setObjectName(QStringLiteral("TDBDate"));
     name_->setObjectName(QStringLiteral("txtField(0)"));
     ui::setAnsiMaxLength(name_, 20);
-    list()->setColumns({{QStringLiteral("휴일일자"), 2000}, {QStringLiteral("휴 일 내 역"), 3000, Qt::AlignLeft}});
+    list()->setColumns({ui::GridColumn{QStringLiteral("휴일일자"), 2000}.showing(ui::ValueKind::Date),
+                        {QStringLiteral("휴 일 내 역"), 3000, Qt::AlignLeft}});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     QHBoxLayout* buttonRow = addEditorButtons(true, ShowAll);
@@ -180,7 +181,8 @@ PersonalHolidayWindow::PersonalHolidayWindow(const QString& systemName)
     name_->setObjectName(QStringLiteral("txtField(1)"));
     ui::setAnsiMaxLength(card_, 8);
     ui::setAnsiMaxLength(name_, 20);
-    list()->setColumns({{QStringLiteral("카드번호"), 4000}, {QStringLiteral("휴일일자"), 2000},
+    list()->setColumns({{QStringLiteral("카드번호"), 4000},
+                        ui::GridColumn{QStringLiteral("휴일일자"), 2000}.showing(ui::ValueKind::Date),
                         {QStringLiteral("휴일내역"), 3000, Qt::AlignLeft}});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 

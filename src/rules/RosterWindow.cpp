@@ -34,8 +34,10 @@ RosterWindow::RosterWindow(const QString& systemName)
     ui::setAnsiMaxLength(card_, 8);
     perUser_->setChecked(true);
 
-    list()->setColumns({{QStringLiteral("카드번호"), 4000}, {QStringLiteral("시작일자"), 2000},
-                        {QStringLiteral("종료일자"), 2000}, {QStringLiteral("근무형식"), 2000},
+    list()->setColumns({{QStringLiteral("카드번호"), 4000},
+                        ui::GridColumn{QStringLiteral("시작일자"), 2000}.showing(ui::ValueKind::Date),
+                        ui::GridColumn{QStringLiteral("종료일자"), 2000}.showing(ui::ValueKind::Date),
+                        {QStringLiteral("근무형식"), 2000},
                         {QStringLiteral("ID"), 0, Qt::AlignHCenter, true}});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 

@@ -70,6 +70,11 @@ TimeTemplateWindow::TimeTemplateWindow(const QString& systemName)
     QList<ui::GridColumn> grid;
     for (int c = 0; c < columns.size(); ++c)
         grid.append({columns[c].caption, columns[c].widthTwips, Qt::AlignHCenter, c == 0});
+    // The two ranges and the two overtime starts.
+    for (int c : {3, 4})
+        grid[c].kind = ui::ValueKind::TimeRange;
+    for (int c : {5, 6})
+        grid[c].kind = ui::ValueKind::Time;
     list()->setColumns(grid);
 
     QHBoxLayout* buttonRow = addEditorButtons();
@@ -152,6 +157,14 @@ void TimeTemplateWindow::applySwitch(int i)
             box->setValue(kNoTime);
         box->setEnabled(on);
     }
+}
+
+TimeTemplateWindow::~TimeTemplateWindow()
+{
+    // A window that goes while one of its time boxes has the focus takes the focus away from it
+    // only after this class's members are gone; the box's last edit must not reach them.
+    for (ui::TimeBox* box : times_)
+        box->disconnect(this);
 }
 
 void TimeTemplateWindow::switchClicked(int i)

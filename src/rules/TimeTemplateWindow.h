@@ -24,6 +24,7 @@ class TimeTemplateWindow : public RuleEditorWindow {
     Q_OBJECT
 public:
     explicit TimeTemplateWindow(const QString& systemName = QStringLiteral("frm전체근무시간"));
+    ~TimeTemplateWindow() override;
 
 protected:
     void runButton(int index) override;

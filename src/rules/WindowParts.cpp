@@ -68,8 +68,10 @@ QString WorkTypeChoice::listedType() const
 SeekGrid::SeekGrid(UserSeekList* users, bool marks, QWidget* parent) : ui::ListGrid(parent), users_(users), marks_(marks)
 {
     setObjectName(QStringLiteral("TDBGSeek"));
-    setColumns({{QStringLiteral("카드번호"), 1200}, {QStringLiteral("사용자명"), 1400, Qt::AlignLeft},
-                {QStringLiteral("부서코드"), 900}, {QStringLiteral("부서명"), 1600, Qt::AlignLeft}});
+    setColumns({ui::GridColumn{QStringLiteral("카드번호"), 1200}.showing(ui::ValueKind::Card),
+                {QStringLiteral("사용자명"), 1400, Qt::AlignLeft},
+                {QStringLiteral("부서코드"), 900},
+                {QStringLiteral("부서명"), 1600, Qt::AlignLeft}});
     setSelectionMode(marks ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     // The list orders itself: a heading click sorts the loaded users, not the grid's rows.
     setHeaderSorting(false);

@@ -12,8 +12,10 @@
 #include "shell/MainWindowLogic.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHostAddress>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,14 @@ MDIMain::MDIMain(QWidget* parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    // The lock panels are the status bar's own: they follow the keyboard, read once a second
+    // and at once after a lock key or the Insert key in any window of the program.
+    lockKeys_ = systemLockKeySource();
+    lockTimer_.setInterval(1000);
+    connect(&lockTimer_, &QTimer::timeout, this, &MDIMain::showLockStates);
+    lockTimer_.start();
+    qApp->installEventFilter(this);
+    showLockStates();
 
     // Load, in the program's order.
     setCaption(currentCaption());
@@ -65,6 +75,7 @@ MDIMain::MDIMain(QWidget* parent)
 
 MDIMain::~MDIMain()
 {
+    qApp->removeEventFilter(this);
     if (links::statusBarHooks() == this)
         links::setStatusBarHooks(nullptr);
     if (core::windowHost() == this)
@@ -163,6 +174,40 @@ void MDIMain::setStatusPanelText(int panel, const QString& text)
 
 void MDIMain::onClockTick() { setStatusPanelText(5, statusClockText(core::now())); }
 
+bool MDIMain::statusPanelLit(int panel) const { return panel >= 1 && panel <= 5 && panels_[panel - 1]->isEnabled(); }
+
+void MDIMain::setLockKeySource(std::unique_ptr<LockKeySource> source)
+{
+    lockKeys_ = std::move(source);
+    showLockStates();
+}
+
+void MDIMain::showLockStates()
+{
+    const std::optional<LockStates> states = lockKeys_ ? lockKeys_->read() : std::nullopt;
+    panels_[1]->setEnabled(states && states->capsLock);
+    panels_[2]->setEnabled(states && states->numLock);
+    panels_[3]->setEnabled(insertOn_);
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key reaches a window of the program first, then the widget with the focus: taken at the
+    // window, each press counts once.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWindowType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert && event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+            insertOn_ = !insertOn_;
+            showLockStates();
+        } else if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock) {
+            showLockStates();
+        }
+    } else if (event->type() == QEvent::ApplicationStateChange) {
+        showLockStates();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MDIMain::runAction(const QString& trigger)
 {
     const MenuAction* action = actionFor(trigger);
@@ -210,10 +255,12 @@ void MDIMain::toolbarClicked(int index)
 
 void MDIMain::showChild(QWidget* window)
 {
-    // A window that gave itself a size keeps it inside its frame; left alone, the frame would
-    // fit the window to its layout's smallest comfortable size.
+    // A window that gave itself a size gave its outer size, frame and caption included: the
+    // frame takes it and the window gets what the frame leaves. Left alone, the frame fits the
+    // window to its layout's smallest comfortable size. No frame outgrows the work area or
+    // opens past its edges.
     const bool sized = window->testAttribute(Qt::WA_Resized);
-    const QSize size = window->size();
+    const QSize outer = window->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(window->objectName());
@@ -221,8 +268,9 @@ void MDIMain::showChild(QWidget* window)
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     window->show();
     sub->show();
-    if (sized && window->size() != size)
-        sub->resize(sub->size() + size - window->size());
+    if (sized)
+        sub->resize(outer);
+    sub->setGeometry(core::fitInside(sub->geometry(), mdi_->viewport()->rect()));
     mdi_->setActiveSubWindow(sub);
 }
 

@@ -4,12 +4,15 @@
 // Menus, MainWindowLogic and Session; this class binds them to widgets.
 #include "core/WindowRegistry.h"
 #include "link/LinkHooks.h"
+#include "shell/LockKeys.h"
 #include "shell/Menus.h"
 #include "shell/Session.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -45,6 +48,14 @@ public:
     // Status-bar panels 1 to 5 (1 the concentrator notice, 5 the clock).
     QString statusPanelText(int panel) const;
     void setStatusPanelText(int panel, const QString& text) override;
+    // Panels 2 to 4 show "CAPS", "NUM" and "INS" in the panel's text colour while the lock or
+    // the insert state is on, dimmed while it is off or cannot be known.
+    bool statusPanelLit(int panel) const;
+    // Where the lock states come from (the window system's unless a test gives another); the
+    // panels show it at once.
+    void setLockKeySource(std::unique_ptr<LockKeySource> source);
+    // Reads the lock states again and shows them.
+    void showLockStates();
 
     // What a menu item (by name) or a toolbar button (by caption) does.
     void runAction(const QString& trigger);
@@ -78,6 +89,7 @@ public slots:
     void onClockTick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -99,6 +111,11 @@ private:
     QWidget* home_ = nullptr;
     QTcpServer* holder_ = nullptr;
     bool centred_ = false;
+    std::unique_ptr<LockKeySource> lockKeys_;
+    // The insert state: off when the program starts, switched by each press of the Insert key in
+    // any of the program's windows.
+    bool insertOn_ = false;
+    QTimer lockTimer_;
 };
 
 } // namespace shell

@@ -3,6 +3,8 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "shell/MainWindowLogic.h"
+#include "ui/FieldOrder.h"
+#include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -25,6 +27,7 @@ enum Column { ColCode, ColName, ColGrade, ColumnCount };
 
 OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent), list_(new QTableWidget(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm사용자코드"));
     setWindowTitle(QStringLiteral("사용자코드"));
     resize(twipsToPixels(11025), twipsToPixels(7155));
@@ -46,9 +49,9 @@ OperatorAccountsWindow::OperatorAccountsWindow(QWidget* parent) : QWidget(parent
     list_->horizontalHeader()->setFixedHeight(twipsToPixels(350));
     list_->verticalHeader()->setDefaultSectionSize(twipsToPixels(300));
     list_->verticalHeader()->hide();
-    list_->setColumnWidth(ColCode, twipsToPixels(2000));
-    list_->setColumnWidth(ColName, twipsToPixels(3000));
-    list_->setColumnWidth(ColGrade, twipsToPixels(2000));
+    ui::fitColumn(list_, ColCode, 2000);
+    ui::fitColumn(list_, ColName, 3000);
+    ui::fitColumn(list_, ColGrade, 2000);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,7 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Session.h"
@@ -40,6 +41,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
       folderModel_(new QFileSystemModel(this)),
       fileModel_(new QFileSystemModel(this))
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(QStringLiteral("frm환경자료"));
     setWindowTitle(QStringLiteral("프로그램 환경설정"));
     const bool compact = ProgramSettings::compactEdition();
@@ -51,10 +53,17 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     QPalette pal = settings->palette();
     pal.setColor(QPalette::Window, core::G().gBackColor.isValid() ? core::G().gBackColor : QColor(233, 233, 233));
     settings->setPalette(pal);
+    // Tight spacing: at the program's font the twelve rows and the shortcuts fill the design's
+    // width and height.
     auto* grid = new QGridLayout(settings);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
     int row = 0;
     auto addRow = [&](const QString& label, QWidget* control) {
-        grid->addWidget(new QLabel(label, settings), row, 0);
+        auto* caption = new QLabel(label, settings);
+        caption->setWordWrap(true);
+        grid->addWidget(caption, row, 0);
         grid->addWidget(control, row, 1);
         ++row;
         return control;
@@ -86,6 +95,9 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     addRow(QStringLiteral("지문입력기"), scanner_);
     roster_->setObjectName(QStringLiteral("cboRoster"));
     roster_->addItems(ProgramSettings::rosterCaptions());
+    // The list opens as wide as its entries; closed it takes the panel's width.
+    roster_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    roster_->setMinimumContentsLength(10);
     addRow(QStringLiteral("근태계산 방식"), roster_);
     addRow(QStringLiteral("근태수정자료 저장"), optionRow(keepCorrections_, {QStringLiteral("저장안함"), QStringLiteral("저장함")}));
     earlyRow_ = optionRow(earlyArrival_, {QStringLiteral("사용안함"), QStringLiteral("사용함")});
@@ -109,11 +121,14 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     auto* shortcuts = new QFrame(this);
     shortcuts->setFrameStyle(QFrame::StyledPanel);
     auto* sgrid = new QGridLayout(shortcuts);
+    sgrid->setContentsMargins(6, 6, 6, 6);
+    sgrid->setSpacing(4);
     const QList<Shortcut>& list = ProgramSettings::shortcuts();
     for (int i = 0; i < list.size(); ++i) {
         sgrid->addWidget(new QLabel(list[i].label, shortcuts), i, 0);
         auto* b = new ui::CommandButton(QStringLiteral("등록"), shortcuts);
         b->setObjectName(QStringLiteral("cmdShortcut(%1)").arg(i));
+        b->setFixedWidth(twipsToPixels(660));
         connect(b, &QPushButton::clicked, this, [this, i] { shortcutClick(i); });
         sgrid->addWidget(b, i, 1);
     }
@@ -133,6 +148,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     top->addWidget(settings, 3);
     top->addWidget(shortcuts, compact ? 2 : 1);
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
     outer->addLayout(top);
     outer->addLayout(actions);
 
@@ -183,6 +199,7 @@ QWidget* SettingsWindow::optionRow(QButtonGroup*& group, const QStringList& capt
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     group = new QButtonGroup(row);
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QRadioButton(captions[i], row);

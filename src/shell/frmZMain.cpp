@@ -2,6 +2,7 @@
 
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "shell/DashboardButtons.h"
 #include "shell/DashboardPictures.h"
@@ -212,9 +213,12 @@ void frmZMain::Form_Load()
 
     // The work-log list and every stored row.
     const bool compact = compactDashboard();
+    // The columns fit the day and the time at the rows' font (WorkDataInsert).
     const int widths[3][2] = {{1100, 1000}, {1000, 800}, {1000, 1200}};
+    const ui::ValueKind kinds[3] = {ui::ValueKind::Date, ui::ValueKind::Time, ui::ValueKind::Text};
+    data_->setFont(gulimche(compact ? 8 : 9));
     for (int c = 0; c < 3; ++c)
-        data_->setColumnWidth(c, twipsToPixels(widths[c][compact ? 1 : 0]));
+        ui::fitColumn(data_, c, widths[c][compact ? 1 : 0], kinds[c]);
     data_->horizontalHeader()->setFixedHeight(twipsToPixels(300));
     data_->setRowCount(0);
     for (const WorkLogRow& r : storedWorkLog())

@@ -49,9 +49,13 @@ ConfigNoticeWindow::ConfigNoticeWindow(QWidget* parent) : QWidget(parent)
     head->addLayout(buttons_->row({}, {1}));
     layout->addLayout(head);
 
-    // Settings panel: the single settings on the left, the ten modes on the right.
+    // Settings panel: the single settings on the left, the ten modes on the right with the
+    // schedule and keypad rows below them, so that both columns fit the panel's height.
     auto* panel = new QHBoxLayout;
     auto* left = new QGridLayout;
+    auto* modes = new QGridLayout;
+    for (QGridLayout* g : {left, modes})
+        g->setVerticalSpacing(3);
     int r = 0;
     const auto addRow = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
         left->addWidget(new QLabel(caption, frame), r, 0);
@@ -79,13 +83,8 @@ ConfigNoticeWindow::ConfigNoticeWindow(QWidget* parent) : QWidget(parent)
     optionGroup(QStringLiteral("optNAND"), {QStringLiteral("저장함"), QStringLiteral("저장안함")}, &row);
     addRow(QStringLiteral("자료처리방식"), row);
     addRow(QStringLiteral("신호수신속도"), textBox(QStringLiteral("TDBNTxDelayTime")));
-    optionGroup(QStringLiteral("OptSch"), {QStringLiteral("사용안함"), QStringLiteral("사용함")}, &row);
-    addRow(QStringLiteral("스케줄 기능"), row);
-    optionGroup(QStringLiteral("OptAlarm"), {QStringLiteral("미사용"), QStringLiteral("종류1"), QStringLiteral("종류2")}, &row);
-    addRow(QStringLiteral("방범 키패드"), row, textBox(QStringLiteral("txtPRXkpID")));
     panel->addLayout(left);
 
-    auto* modes = new QGridLayout;
     modes->addWidget(new QLabel(QStringLiteral("출력내용"), frame), 0, 1);
     modes->addWidget(new QLabel(QStringLiteral("시작"), frame), 0, 2);
     modes->addWidget(new QLabel(QStringLiteral("종료"), frame), 0, 3);
@@ -95,6 +94,13 @@ ConfigNoticeWindow::ConfigNoticeWindow(QWidget* parent) : QWidget(parent)
         modes->addWidget(textBox(QStringLiteral("DTPTime(%1)").arg(2 * k)), k + 1, 2);
         modes->addWidget(textBox(QStringLiteral("DTPTime(%1)").arg(2 * k + 1)), k + 1, 3);
     }
+    optionGroup(QStringLiteral("OptSch"), {QStringLiteral("사용안함"), QStringLiteral("사용함")}, &row);
+    modes->addWidget(new QLabel(QStringLiteral("스케줄 기능"), frame), 11, 0);
+    modes->addWidget(row, 11, 1, 1, 3);
+    optionGroup(QStringLiteral("OptAlarm"), {QStringLiteral("미사용"), QStringLiteral("종류1"), QStringLiteral("종류2")}, &row);
+    modes->addWidget(new QLabel(QStringLiteral("방범 키패드"), frame), 12, 0);
+    modes->addWidget(row, 12, 1, 1, 2);
+    modes->addWidget(textBox(QStringLiteral("txtPRXkpID")), 12, 3);
     panel->addLayout(modes);
     layout->addLayout(panel, 1);
 

@@ -134,7 +134,6 @@ void ConnectionTest::start(const QString& code)
     // An own link of the same terminal that is still up is used as it is.
     const bool reuse = ownLink() && link_.isUp() && termInfo_ == info;
     termInfo_ = info;
-    device_ = static_cast<quint8>(core::GetTermDeviceNo(code).trimmed().toInt() & 0xFF);
     const int quietMs = 3 * TimerRcvEndInterval(core::GetTermSigTime(code).trimmed());
 
     if (reuse) {
@@ -150,6 +149,8 @@ void ConnectionTest::start(const QString& code)
         case links::JobLink::Opened::Busy:
             core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
             return;
+        case links::JobLink::Opened::DeviceNo:
+            return; // the link has told why
         case links::JobLink::Opened::NoLink:
             core::showCritical(links::kNoTerminalText, links::kNoTerminalTitle);
             emit closeRequested();
@@ -254,11 +255,11 @@ void ConnectionTest::sendAscii(const QByteArray& frame, const QString& logText)
         core::WriteCommLog(kSend, termCode(), logText);
 }
 
-void ConnectionTest::UserConnectSend() { sendAscii(links::toQt(proto::ascii::netOn(device_)), QStringLiteral("User Connect Click")); }
+void ConnectionTest::UserConnectSend() { sendAscii(links::toQt(proto::ascii::netOn(link_.device())), QStringLiteral("User Connect Click")); }
 
 void ConnectionTest::UserDisconnectSend()
 {
-    sendAscii(links::toQt(proto::ascii::netOff(device_)), QStringLiteral("User Disconnect Click"));
+    sendAscii(links::toQt(proto::ascii::netOff(link_.device())), QStringLiteral("User Disconnect Click"));
 }
 
 void ConnectionTest::UserVersionSend()
@@ -269,7 +270,7 @@ void ConnectionTest::UserVersionSend()
         sendAscii(links::toQt(proto::ascii::versionRequest()), QStringLiteral("User VersionChk Click"));
         return;
     }
-    if (link_.send(links::toQt(proto::versionRequest(device_))))
+    if (link_.send(links::toQt(proto::versionRequest(link_.device()))))
         core::WriteCommLog(kSend, termCode(), QStringLiteral("User VersionChk Click"));
 }
 

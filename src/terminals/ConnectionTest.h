@@ -102,7 +102,6 @@ private:
     links::JobLink link_;
     links::JobLink::Path path_ = links::JobLink::Path::None; // the path of the test now running
     QString termInfo_;
-    quint8 device_ = 0;
     QString version_;
     QString date_;
     bool versionCame_ = false;

@@ -44,8 +44,8 @@ DoorScheduleWindow::DoorScheduleWindow(QWidget* parent)
     const Qt::Alignment centre = Qt::AlignHCenter;
     list()->setColumns({{QStringLiteral("단말기코드"), 1800, centre},
                         {QStringLiteral("설 치 장 소"), 3100, Qt::AlignLeft},
-                        {QStringLiteral("열림시간"), 2300, centre},
-                        {QStringLiteral("닫힘시간"), 2300, centre},
+                        ui::GridColumn{QStringLiteral("열림시간"), 2300, centre}.showing(ui::ValueKind::Time),
+                        ui::GridColumn{QStringLiteral("닫힘시간"), 2300, centre}.showing(ui::ValueKind::Time),
                         {QStringLiteral("휴일"), 1000, centre}});
     list()->setSortRowLimit(4096);
 

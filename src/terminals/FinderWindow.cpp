@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "terminals/TerminalRegister.h"
 #include "terminals/TerminalRegisterWindow.h"
+#include "ui/FieldOrder.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -46,6 +47,7 @@ QLabel* note(int index, const QString& text, const char* colour, QWidget* parent
 
 FinderWindow::FinderWindow(QWidget* parent) : QWidget(parent)
 {
+    ui::keepTabOrderByPosition(this);
     setObjectName(kFinderName);
     setWindowTitle(kFinderCaption);
     resize(ui::twipsToPixels(10260), ui::twipsToPixels(7080));

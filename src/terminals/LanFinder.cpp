@@ -9,6 +9,7 @@
 #include "link/FrameRouter.h"
 #include "link/proto/Crc16.h"
 #include "link/proto/FinderRecord.h"
+#include "link/proto/Frames.h"
 #include "terminals/FinderRegistration.h"
 #include "terminals/TerminalRegister.h"
 
@@ -243,11 +244,12 @@ bool LanFinder::registerEntry(const std::string& entry)
     txtDeviceID = QString::fromStdString(entry.substr(0, kLinePrefix));
     bool ok = false;
     const int device = txtDeviceID.toInt(&ok);
+    const auto deviceByte = proto::deviceByte(ok ? device : -1);
     const QString address = net + QLatin1Char('.') + QString::number(NextOctet);
 
     proto::FinderPacket write;
     write.command = proto::finder::kSettingsWrite;
-    write.device = proto::Byte(device);
+    write.device = deviceByte.value_or(0);
     write.serverAddress = text(config_.ownAddress);
     write.serverPort = quint16(NextPort);
     write.dhcp = false;
@@ -255,7 +257,7 @@ bool LanFinder::registerEntry(const std::string& entry)
     write.subnet = boxes_.subnet;
     write.gateway = boxes_.gateway;
     write.mode = proto::finder::kServerMode;
-    if (!ok || device < 0 || device > 255 || !send(write)) {
+    if (!deviceByte || !send(write)) {
         core::showCritical(kWriteFailedText, kWriteFailedTitle);
         return false;
     }

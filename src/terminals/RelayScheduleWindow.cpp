@@ -35,8 +35,8 @@ RelayScheduleWindow::RelayScheduleWindow(QWidget* parent) : ui::ListEditorWindow
     const Qt::Alignment centre = Qt::AlignHCenter;
     list()->setColumns({{QStringLiteral("단말기코드"), 2000, centre},
                         {QStringLiteral("설 치 장 소"), 3200, Qt::AlignLeft},
-                        {QStringLiteral("1번 출입문"), 2500, centre},
-                        {QStringLiteral("2번 출입문"), 2500, centre}});
+                        ui::GridColumn{QStringLiteral("1번 출입문"), 2500, centre}.showing(ui::ValueKind::TimeRange),
+                        ui::GridColumn{QStringLiteral("2번 출입문"), 2500, centre}.showing(ui::ValueKind::TimeRange)});
     list()->setSortRowLimit(4096);
 
     ui::ButtonArray* b = buttons();

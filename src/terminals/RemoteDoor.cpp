@@ -180,7 +180,7 @@ void RemoteDoor::DoorJobStart(const QString& code, const DoorModes& modes)
     stepDone_ = false;
     termInfo_ = info;
     modes_ = modes;
-    device_ = static_cast<quint8>(core::GetTermDeviceNo(code).trimmed().toInt() & 0xFF);
+    device_ = 0;
 
     const QString type = core::GetField(info, 4).trimmed();
     if (type == QLatin1String("0") || type == QLatin1String("1") || type == QLatin1String("2")) {
@@ -190,11 +190,14 @@ void RemoteDoor::DoorJobStart(const QString& code, const DoorModes& modes)
         s.quietMs = kQuietMs;
         s.capacity = kReceiveBytes;
         // A link that cannot be set up ends with the time-out, as a silent terminal does.
-        if (link_.open(info, s) == links::JobLink::Opened::Busy) {
+        const links::JobLink::Opened opened = link_.open(info, s);
+        if (opened == links::JobLink::Opened::Busy || opened == links::JobLink::Opened::DeviceNo) {
             path_ = links::JobLink::Path::None;
-            core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
-            return;
+            if (opened == links::JobLink::Opened::Busy)
+                core::showCritical(links::kTerminalBusyText, links::kTerminalBusyTitle);
+            return; // a device number no frame carries: the link has told why
         }
+        device_ = link_.device();
         path_ = link_.path();
         running_ = true;
         tmrTimeChk.start();

@@ -8,7 +8,9 @@
 #include "core/TimeText.h"
 #include "core/WindowRegistry.h"
 #include "core/db/Sql.h"
+#include "link/DeviceNumber.h"
 #include "link/SettingsExchange.h"
+#include "link/proto/Frames.h"
 #include "terminals/TermDefaultRows.h"
 #include "terminals/TerminalRegister.h"
 
@@ -188,7 +190,8 @@ TermCfgValues TermSettingsPage::TermCfgView(const QString& code)
         if (!r[i].isNull())
             v.mCard[i] = r[i].toString();
     v.compCode = inRange(r[2], 1, 9999, v.compCode);
-    v.deviceId = inRange(r[3], 1, 255, v.deviceId);
+    // As stored, also a number the page would not save: the operator sees it and corrects it.
+    v.deviceId = storedWhole(r[3]).value_or(v.deviceId);
     v.currMode = entryOf(r[4], 10);
     v.sig = optionOf(r[5], 2, v.sig);
     v.readType = optionOf(r[6], 2, v.readType);
@@ -252,13 +255,18 @@ TermSettingsPage::Outcome TermSettingsPage::TermCfgSave(const QString& code, con
 {
     if (code.isEmpty())
         return Outcome::NoRow;
+    // The frames carry the device number in one byte; a number beyond it is refused, never cut.
+    if (v.deviceId < kDeviceNoLow || !proto::deviceByte(v.deviceId)) {
+        core::showCritical(links::deviceNoRangeText(kDeviceNoLow, proto::kDeviceNoMax), links::kDeviceNoRangeTitle);
+        return Outcome::Invalid;
+    }
     if (!core::askYesNo(kSettingsSaveQuestion, code + QLatin1Char('/') + place))
         return Outcome::Declined;
     // Each option group stores the index of its option; the two-way ones 0 or 1, the three-way
     // ones 0, 1 or 2.
     auto twoWay = [](int option) { return option == 0 ? 0 : 1; };
     auto threeWay = [](int option) { return option == 0 ? 0 : option == 1 ? 1 : 2; };
-    const QVariantList values{qBound(1, v.deviceId, 255),
+    const QVariantList values{v.deviceId,
                               qBound(1, v.compCode, 9999),
                               twoWay(v.cardRead),
                               adminCardText(v.mCard[0]),

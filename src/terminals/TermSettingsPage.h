@@ -35,7 +35,7 @@ QStringList currentModeEntries(const QStringList& modeNames);
 struct TermCfgValues {
     QString mCard[2] = {QStringLiteral("FFFFFFFF"), QStringLiteral("FFFFFFFF")}; // txtMCard
     int compCode = 1;   // txtCompCode, 1-9999
-    int deviceId = 1;   // txtDeviceID, 1-255
+    int deviceId = 1;   // txtDeviceID: 1-255 saved; a stored number outside is shown as it is
     int currMode = 0;   // txtCurrMode entry
     int sig = 0;        // optSig
     int readType = 0;   // optReadType
@@ -61,6 +61,9 @@ struct TermCfgValues {
 
 class TermSettingsPage {
 public:
+    // The page's device numbers start at 1; the top is what a frame carries (255).
+    static constexpr int kDeviceNoLow = 1;
+
     // The job names of buttons 2 to 6, in order; empty for any other index.
     static QString jobOfButton(int index);
 
@@ -83,10 +86,12 @@ public:
     enum class Outcome {
         Saved,
         Declined, // the operator answered No
+        Invalid,  // a device number outside 1-255: refused with its message, nothing asked or written
         NoRow,    // no terminal is current: nothing asked or written
         Failed,   // the database refused: logged and shown, the row unchanged
     };
-    // TermCfgSave: asks (titled code "/" place) and writes the values into the terminal's row.
+    // TermCfgSave: asks (titled code "/" place) and writes the values into the terminal's row. A
+    // device number the page does not take (kDeviceNoLow to what frames carry) is refused first.
     static Outcome TermCfgSave(const QString& code, const QString& place, const TermCfgValues& values);
 
     // A job button: hands the job and the terminal to frmComm through gCommJob and

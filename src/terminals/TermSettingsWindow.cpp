@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <limits>
+
 CHRONAL_REGISTER_WINDOW(terminals::TermSettingsWindow, "frm단말기환경2")
 
 namespace terminals {
@@ -91,7 +93,9 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
         mCard_[i] = box;
     }
     compCode_ = numberBox(QStringLiteral("txtCompCode"), 1, 9999, this);
-    deviceId_ = numberBox(QStringLiteral("txtDeviceID"), 1, 255, this);
+    // The stored number as it is, also one beyond what the page saves: the save refuses it with
+    // the reason, the box never cuts it.
+    deviceId_ = numberBox(QStringLiteral("txtDeviceID"), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), this);
     currMode_ = entryList(QStringLiteral("txtCurrMode"), currentModeEntries(TermCfgValues().menu), this);
     r1Type_ = entryList(QStringLiteral("cboR1Type"), relayTypeEntries(), this);
     r2Type_ = entryList(QStringLiteral("cboR2Type"), relayTypeEntries(), this);
@@ -115,6 +119,7 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
     nand_ = optionGroup(QStringLiteral("optNAND"), {QStringLiteral("저장함"), QStringLiteral("저장안함")}, nandRow, this);
 
     auto* left = new QGridLayout;
+    left->setVerticalSpacing(2);
     int r = 0;
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     left->addWidget(label(QStringLiteral("관리자 #1")), r, 0);
@@ -163,6 +168,7 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
     alarmRow->insertWidget(alarmRow->count() - 1, prxKpId_);
 
     auto* right = new QGridLayout;
+    right->setVerticalSpacing(2);
     right->addWidget(label(QStringLiteral("스케줄 기능")), 0, 0);
     right->addLayout(schRow, 0, 1, 1, 3);
     right->addWidget(label(QStringLiteral("출력내용")), 1, 1, Qt::AlignHCenter);
@@ -185,8 +191,9 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
     right->addLayout(alarmRow, 12, 1, 1, 3);
 
     auto* settings = new QFrame(this);
-    settings->setFixedHeight(ui::twipsToPixels(4995));
     auto* settingsLayout = new QHBoxLayout(settings);
+    settingsLayout->setContentsMargins(ui::twipsToPixels(120), ui::twipsToPixels(60), ui::twipsToPixels(120),
+                                       ui::twipsToPixels(60));
     settingsLayout->addLayout(left, 1);
     settingsLayout->addLayout(right, 1);
 
@@ -198,7 +205,7 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
                         {QStringLiteral("통신규칙"), 3500, Qt::AlignLeft},
                         {QStringLiteral("단말기용도"), 2000, centre}});
     list()->setSortRowLimit(4096);
-    list()->setMinimumHeight(ui::twipsToPixels(1695));
+    list()->setMinimumHeight(ui::twipsToPixels(1200));
 
     // --- The button bar --------------------------------------------------------------------------
     ui::ButtonArray* b = buttons();
@@ -219,9 +226,13 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(ui::twipsToPixels(1215));
     auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(ui::twipsToPixels(120), 0, ui::twipsToPixels(120), 0);
     bottomLayout->addLayout(b->row({2, 3, 4, 5, 6}, {SaveButton, CloseButton}));
 
+    // The settings and the buttons take their heights; the list takes what the window leaves.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(settings);
     layout->addWidget(list(), 1);
     layout->addWidget(bottom);
@@ -339,7 +350,11 @@ void TermSettingsWindow::runButton(int index)
     switch (index) {
     case SaveButton: {
         const int row = list()->currentRow();
-        TermSettingsPage::TermCfgSave(currentCode(), row < 0 ? QString() : list()->cell(row, SetColPlace), values());
+        if (TermSettingsPage::TermCfgSave(currentCode(), row < 0 ? QString() : list()->cell(row, SetColPlace), values())
+            == TermSettingsPage::Outcome::Invalid) {
+            deviceId_->setFocus();
+            deviceId_->selectAll();
+        }
         break;
     }
     case CloseButton: closeWindow(); break;

@@ -6,9 +6,11 @@
 #include "core/Prompt.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
+#include "link/DeviceNumber.h"
 #include "link/FrameRouter.h"
 #include "link/LinkHooks.h"
 #include "link/LinkSet.h"
+#include "link/proto/Frames.h"
 #include "terminals/TermDefaultRows.h"
 
 #include <QSqlError>
@@ -297,10 +299,15 @@ TerminalRegister::SaveResult TerminalRegister::TermDataSave(const TermEntry& e)
     const bool serial = e.linkType == kSerialLink;
     const auto comPort = wholeNumber(e.comPort, serial ? 1 : -32768, serial ? 10 : 32767);
     const auto tcpPort = wholeNumber(e.tcpPort, serial ? INT_MIN : 1, serial ? INT_MAX : 65535);
-    const auto deviceNo = wholeNumber(e.deviceNo, 0, 255);
-    if (!comPort || !tcpPort || !deviceNo) {
+    if (!comPort || !tcpPort) {
         core::showCritical(kInputText, kInputTitle);
-        return {Outcome::Invalid, {}, !comPort ? Focus::ComPort : !tcpPort ? Focus::TcpPort : Focus::DeviceNo};
+        return {Outcome::Invalid, {}, !comPort ? Focus::ComPort : Focus::TcpPort};
+    }
+    // Every frame carries the device number in one byte: a larger one would reach another terminal.
+    const auto deviceNo = wholeNumber(e.deviceNo, int(proto::kDeviceNoMin), int(proto::kDeviceNoMax));
+    if (!deviceNo) {
+        core::showCritical(links::deviceNoRangeText(), kInputTitle);
+        return {Outcome::Invalid, {}, Focus::DeviceNo};
     }
 
     QSqlQuery q(core::mainConn());

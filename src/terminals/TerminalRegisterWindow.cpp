@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace terminals {
 
 CHRONAL_REGISTER_WINDOW(TerminalRegisterWindow, "frm단말기정보", core::WindowKind::OwnWindow)
@@ -54,9 +56,47 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
 {
     const RegisterFace face = registerFace();
     setWindowTitle(face.caption);
-    setSizeTwips(10935, 6675);
+    setSizeTwips(11025, 7155);
 
-    // --- Editor -----------------------------------------------------------------------------
+    QFrame* top = buildEditor(face);
+    buildList();
+    QFrame* bottom = buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(top);
+    layout->addWidget(list(), 1);
+    layout->addWidget(bottom);
+
+    tmrSelect.setSingleShot(true);
+    tmrSelect.setInterval(10);
+    connect(&tmrSelect, &QTimer::timeout, this, &TerminalRegisterWindow::tmrSelect_Timer);
+
+    TermListLoad();
+}
+
+// --- The editor: the panel above the list --------------------------------------------------------
+
+QFrame* TerminalRegisterWindow::buildEditor(const RegisterFace& face)
+{
+    buildFields();
+    QHBoxLayout* kindRow = buildKindRow();
+    QHBoxLayout* linkRow = buildLinkRow();
+    QGridLayout* useGrid = buildUseGrid(face);
+    buildAddressControls();
+    QGridLayout* left = buildEditorLeft(kindRow, linkRow);
+    QGridLayout* right = buildEditorRight(useGrid);
+
+    auto* top = new QFrame(this);
+    top->setFixedHeight(ui::twipsToPixels(1935));
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->addLayout(left, 1);
+    topLayout->addLayout(right, 1);
+    return top;
+}
+
+// txtField 0-4 (code, place, COM port, address, TCP port) and the device number txtDeviceID.
+void TerminalRegisterWindow::buildFields()
+{
     for (int i = 0; i < 5; ++i) {
         fields_[i] = new ui::SelectAllLineEdit(this);
         fields_[i]->setObjectName(QStringLiteral("txtField(%1)").arg(i));
@@ -73,8 +113,14 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
 
     deviceNo_ = new QSpinBox(this);
     deviceNo_->setObjectName(QStringLiteral("txtDeviceID"));
-    deviceNo_->setRange(0, 255);
+    // The stored number as it is, also one an older database holds beyond what frames carry:
+    // the save refuses it with the reason, the box never cuts it silently.
+    deviceNo_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
 
+// The terminal kinds opt단말기.
+QHBoxLayout* TerminalRegisterWindow::buildKindRow()
+{
     kind_ = new QButtonGroup(this);
     auto* kindRow = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
@@ -87,14 +133,24 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
         }
     }
     kindRow->addStretch();
+    return kindRow;
+}
 
+// The link types opt통신; a click lays out the address and port boxes for it.
+QHBoxLayout* TerminalRegisterWindow::buildLinkRow()
+{
     link_ = new QButtonGroup(this);
     auto* linkRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i)
         linkRow->addWidget(option(link_, i, linkTypeText(i), QStringLiteral("opt통신")));
     linkRow->addStretch();
     connect(link_, &QButtonGroup::idClicked, this, &TerminalRegisterWindow::applyLayout);
+    return linkRow;
+}
 
+// The uses opt용도, captioned by the site and the edition.
+QGridLayout* TerminalRegisterWindow::buildUseGrid(const RegisterFace& face)
+{
     use_ = new QButtonGroup(this);
     auto* useGrid = new QGridLayout;
     QList<QRadioButton*> uses;
@@ -109,28 +165,35 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
         useGrid->addWidget(uses[0], 1, 2);
     else
         useGrid->addWidget(uses[0], 0, 2);
+    return useGrid;
+}
 
+// The captions of the address and the two ports, and the COM port's stepper UpDown.
+void TerminalRegisterWindow::buildAddressControls()
+{
     comLabel_ = new QLabel(QStringLiteral("Com Port번호"), this);
     addressLabel_ = new QLabel(QStringLiteral("단말기 IP"), this);
     tcpLabel_ = new QLabel(QStringLiteral("단말기 Port"), this);
     upDown_ = new QWidget(this);
     upDown_->setObjectName(QStringLiteral("UpDown"));
-    {
-        auto* l = new QVBoxLayout(upDown_);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        auto* up = new QToolButton(upDown_);
-        up->setArrowType(Qt::UpArrow);
-        auto* down = new QToolButton(upDown_);
-        down->setArrowType(Qt::DownArrow);
-        for (QToolButton* b : {up, down})
-            b->setFixedSize(ui::twipsToPixels(255), ui::twipsToPixels(150));
-        l->addWidget(up);
-        l->addWidget(down);
-        connect(up, &QToolButton::clicked, this, [this] { stepComPort(1); });
-        connect(down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
-    }
+    auto* l = new QVBoxLayout(upDown_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    auto* up = new QToolButton(upDown_);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(upDown_);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down})
+        b->setFixedSize(ui::twipsToPixels(255), ui::twipsToPixels(150));
+    l->addWidget(up);
+    l->addWidget(down);
+    connect(up, &QToolButton::clicked, this, [this] { stepComPort(1); });
+    connect(down, &QToolButton::clicked, this, [this] { stepComPort(-1); });
+}
 
+// The editor's left half: code and device number, place, kind, link type.
+QGridLayout* TerminalRegisterWindow::buildEditorLeft(QHBoxLayout* kindRow, QHBoxLayout* linkRow)
+{
     auto* left = new QGridLayout;
     left->addWidget(new QLabel(QStringLiteral("단말기코드"), this), 0, 0);
     left->addWidget(fields_[CodeField], 0, 1);
@@ -142,7 +205,12 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
     left->addLayout(kindRow, 2, 1, 1, 3);
     left->addWidget(new QLabel(QStringLiteral("통신방식"), this), 3, 0);
     left->addLayout(linkRow, 3, 1, 1, 3);
+    return left;
+}
 
+// The editor's right half: the use, the address and the port of the link type.
+QGridLayout* TerminalRegisterWindow::buildEditorRight(QGridLayout* useGrid)
+{
     auto* right = new QGridLayout;
     right->addWidget(new QLabel(QStringLiteral("단말기설정"), this), 0, 0);
     right->addLayout(useGrid, 0, 1, 1, 2);
@@ -154,14 +222,13 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
     right->addWidget(fields_[ComField], 2, 1);
     right->addWidget(fields_[TcpField], 2, 1);
     right->addWidget(upDown_, 2, 2, Qt::AlignLeft);
+    return right;
+}
 
-    auto* top = new QFrame(this);
-    top->setFixedHeight(ui::twipsToPixels(1935));
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->addLayout(left, 1);
-    topLayout->addLayout(right, 1);
+// --- The list and the connection test's notice over it -------------------------------------------
 
-    // --- List ---------------------------------------------------------------------------------
+void TerminalRegisterWindow::buildList()
+{
     const Qt::Alignment centre = Qt::AlignHCenter;
     list()->setColumns({{QStringLiteral("단말기코드"), 2000, centre},
                         {QStringLiteral("설 치 장 소"), 3000, Qt::AlignLeft},
@@ -171,7 +238,6 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
                         {QStringLiteral("IP Address"), 2000, centre, true},
                         {QStringLiteral("IP Port"), 2000, centre, true},
                         {QStringLiteral("단말기용도"), 2000, centre, true}});
-    list()->setMinimumHeight(ui::twipsToPixels(3675));
 
     notice_ = new QLabel(kConnectingText, list());
     notice_->setObjectName(QStringLiteral("C1ConnTest"));
@@ -186,8 +252,12 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
         notice_->raise();
     });
     connect(&test_, &ConnectionTest::closeRequested, this, &TerminalRegisterWindow::closeWindow);
+}
 
-    // --- Buttons ---------------------------------------------------------------------------------
+// --- The panel below the list: "연결Test" and the toolbar SScmdButton ----------------------------
+
+QFrame* TerminalRegisterWindow::buildButtons()
+{
     ui::ButtonArray* b = buttons();
     b->add(New, QStringLiteral("신규"));
     b->add(kFinderButton, QStringLiteral("자동등록"));
@@ -213,22 +283,13 @@ TerminalRegisterWindow::TerminalRegisterWindow(QWidget* parent)
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(ui::twipsToPixels(1095));
     auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(ui::twipsToPixels(120), 0, ui::twipsToPixels(120), 0);
     bottomLayout->addWidget(rmt_->button(0));
     auto* line = new QFrame(bottom);
     line->setFrameShape(QFrame::VLine);
     bottomLayout->addWidget(line);
     bottomLayout->addLayout(b->row({New, kFinderButton}, {Save, Excel, Delete, Close}), 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(list(), 1);
-    layout->addWidget(bottom);
-
-    tmrSelect.setSingleShot(true);
-    tmrSelect.setInterval(10);
-    connect(&tmrSelect, &QTimer::timeout, this, &TerminalRegisterWindow::tmrSelect_Timer);
-
-    TermListLoad();
+    return bottom;
 }
 
 TerminalRegisterWindow::~TerminalRegisterWindow() = default;

@@ -11,6 +11,9 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -54,6 +57,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The parts the constructor lays out, top to bottom: the editor panel (its fields, the option
+    // groups of kind, link type and use, the address controls, then its two halves), the list,
+    // and the panel of buttons below it.
+    QFrame* buildEditor(const RegisterFace& face);
+    void buildFields();
+    QHBoxLayout* buildKindRow();
+    QHBoxLayout* buildLinkRow();
+    QGridLayout* buildUseGrid(const RegisterFace& face);
+    void buildAddressControls();
+    QGridLayout* buildEditorLeft(QHBoxLayout* kindRow, QHBoxLayout* linkRow);
+    QGridLayout* buildEditorRight(QGridLayout* useGrid);
+    void buildList();
+    QFrame* buildButtons();
+
     void TermListLoad();
     void applyLayout(int linkType);
     void save();

@@ -1,6 +1,7 @@
 #include "ui/ButtonArray.h"
 
 #include "core/Rights.h"
+#include "ui/DateTimeBoxes.h"
 #include "ui/Widgets.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,10 @@ void ButtonArray::release(int index)
     const Rule rule = rules_.value(index, all_);
     if (rule.right != Right::Anyone
         && !core::requireRight(rule.right == Right::Admin ? core::Need::Admin : core::Need::Work, rule.refusal))
+        return;
+    // No button acts while a date or time box of its window holds an entry that is no value:
+    // the box says so and takes the focus, and the operator sees what is used.
+    if (!confirmEntries(parent_))
         return;
     emit released(index);
 }

@@ -3,7 +3,9 @@
 // action entry for all of them. A button acts only on a release of the left mouse button inside
 // it; before the action the operator's right for that index is checked through
 // core::requireRight, which shows the refusal (the window's own text where it has one) titled
-// "권한제한" and stops the action.
+// "권한제한" and stops the action. Then the date and time boxes below the array's parent are
+// checked (confirmEntries): a box holding an entry that is no date or time says so, takes the
+// focus, and the action does not run.
 //
 //   auto* buttons = new ButtonArray(QStringLiteral("SScmdButton"), this);
 //   buttons->add(0, "신규"); buttons->add(2, "저장"); buttons->add(5, "닫기");
@@ -47,7 +49,8 @@ public:
     void setRights(Right right, const QString& refusal = QString());
     void setRight(int index, Right right, const QString& refusal = QString());
 
-    // What a left-button release inside button index does: the rights check, then released.
+    // What a left-button release inside button index does: the rights check, the boxes' check,
+    // then released.
     void release(int index);
 
     // A row of buttons: those of left at the left edge, those of right at the right edge.

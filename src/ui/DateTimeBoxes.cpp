@@ -1,19 +1,40 @@
 #include "ui/DateTimeBoxes.h"
 
+#include "core/Prompt.h"
 #include "core/TimeText.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QTimer>
 
 namespace ui {
 
+namespace {
+
+// One box speaks at a time: its message takes the focus from the window, and the box that the
+// focus then comes back to is the one that spoke.
+bool& speaking()
+{
+    static bool s = false;
+    return s;
+}
+
+// The operator (or the window, moving the focus on) has left the box; not the window losing
+// the focus to another program or to a message, nor a menu opening above the box.
+bool leftInWindow(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+}
+
+} // namespace
+
 ValueBox::ValueBox(const QString& mask, QWidget* parent) : SelectAllLineEdit(parent)
 {
-    // Every digit is required: an entry is complete only with all of them.
+    // The blanks of the mask stand for the digits not typed yet.
     setInputMask(mask + QStringLiteral("; "));
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        settle();
-        emit valueEdited();
-    });
+    connect(this, &QLineEdit::editingFinished, this, &ValueBox::settle);
 }
 
 bool ValueBox::hasValue() const
@@ -30,16 +51,76 @@ void ValueBox::setValue(const QString& text)
     setText(given_.isEmpty() ? QString() : shownForm(given_));
 }
 
+bool ValueBox::hasBadEntry() const
+{
+    return !hasValue() && !text().remove(QLatin1Char('-')).remove(QLatin1Char(':')).trimmed().isEmpty();
+}
+
+QString ValueBox::badEntryText() const
+{
+    return (holdsDates() ? QStringLiteral("올바른 일자가 아닙니다 : %1\r\n\r\n일자를 확인한 후 다시 입력하시기 바랍니다.")
+                         : QStringLiteral("올바른 시간이 아닙니다 : %1\r\n\r\n시간을 확인한 후 다시 입력하시기 바랍니다."))
+        .arg(text());
+}
+
+bool ValueBox::confirmEntry()
+{
+    if (!hasBadEntry())
+        return true;
+    if (!speaking()) {
+        speaking() = true;
+        core::showCritical(badEntryText(), kBadEntryTitle);
+        speaking() = false;
+    }
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void ValueBox::settle()
 {
-    if (!hasValue() && !text().remove(QLatin1Char('-')).remove(QLatin1Char(':')).isEmpty())
-        setText(QString());
+    if (!hasBadEntry()) {
+        emit valueEdited();
+        return;
+    }
+    // Enter pressed in the box: the message now. The box being left: see focusOutEvent.
+    if (hasFocus())
+        confirmEntry();
 }
 
 void ValueBox::focusOutEvent(QFocusEvent* event)
 {
     SelectAllLineEdit::focusOutEvent(event);
-    settle();
+    // The message waits until the focus has moved: a box cannot take it back while it is moving.
+    if (hasBadEntry() && leftInWindow(event->reason()) && !speaking())
+        QTimer::singleShot(0, this, &ValueBox::complainWhenLeft);
+}
+
+void ValueBox::complainWhenLeft()
+{
+    // Not while a mouse button is held: the message would swallow the release of the press that
+    // moved the focus. Once it is released, a command button pressed has acted, and it checked
+    // the boxes of its window first (and so took the focus back here).
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(50, this, &ValueBox::complainWhenLeft);
+        return;
+    }
+    const QWidget* focus = window()->focusWidget();
+    if (focus == this || !isVisible() || !hasBadEntry())
+        return;
+    // Another box with a bad entry has the focus back already; it spoke for itself.
+    if (const auto* other = qobject_cast<const ValueBox*>(focus); other && other->hasBadEntry())
+        return;
+    confirmEntry();
+}
+
+bool confirmEntries(const QWidget* root)
+{
+    if (!root)
+        return true;
+    for (ValueBox* box : root->findChildren<ValueBox*>())
+        if (box->hasBadEntry() && box->isVisibleTo(root))
+            return box->confirmEntry();
+    return true;
 }
 
 DateBox::DateBox(QWidget* parent) : ValueBox(QStringLiteral("0000-00-00"), parent) {}
@@ -47,6 +128,7 @@ DateBox::DateBox(QWidget* parent) : ValueBox(QStringLiteral("0000-00-00"), paren
 QString DateBox::fullForm(const QString& text) const { return core::dateText(text); }
 
 QDate DateBox::date() const { return core::dateOf(value()); }
+
 
 void DateBox::setDate(const QDate& date) { setValue(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString()); }
 

@@ -13,7 +13,10 @@
 //              row (at the end of a list, a save or a delete);
 //   runButton(index)  the action of a button, called only when the right check passed;
 //   the site rule that keeps every window at the top-left corner (site "00544"), the program's
-//   background colour, and the owner name under which the window claims terminal links.
+//   background colour, and the owner name under which the window claims terminal links;
+//   Tab through the editor's fields in their order on the screen (ui/FieldOrder.h), and after
+//   "신규" (button 0) the focus in the field the window chose or else in its first field, so the
+//   operator can type the new entry at once.
 //
 // Building a window on it:
 //   1. Derive from ListEditorWindow; keep SQL, decisions and message texts in a logic class that
@@ -41,6 +44,8 @@ class ListEditorWindow : public QWidget {
 public:
     // The buttons' usual indexes in the editor windows.
     enum EditorButton { New = 0, Search = 1, Save = 2, Excel = 3, Delete = 4, Close = 5 };
+    // The caption of the new button, where button 0 is one.
+    static constexpr const char16_t* kNewCaption = u"신규";
 
     // systemName: the name the window was opened by (its objectName); may stay empty when the
     // registry names it.
@@ -66,11 +71,15 @@ protected:
     // when it has not changed: after a list, a save answered No, a delete.
     void showCurrentRow() { rowToFields(list_->currentRow()); }
 
-    // The window's client size in twips.
+    // The window's size in twips: its outer size, frame and caption included, as the main
+    // window shows it.
     void setSizeTwips(int width, int height);
+    // The window's size in twips where its design gives the area inside the frame.
+    void setClientSizeTwips(int width, int height);
     void changeEvent(QEvent* event) override;
 
 private:
+    void focusNewEntry();
     ListGrid* list_;
     ButtonArray* buttons_;
 };

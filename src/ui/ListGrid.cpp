@@ -3,10 +3,13 @@
 #include "ui/Widgets.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +44,67 @@ int compareKeys(const SortKey& a, const SortKey& b)
     return a.text.compare(b.text, Qt::CaseInsensitive);
 }
 
+// A value of the kind as wide as any can be: '9' stands for a decimal digit and 'H' for a
+// hexadecimal one, each replaced by the widest of its kind at the font.
+QString widestValue(ValueKind kind, const QFontMetricsF& metrics)
+{
+    QString pattern;
+    switch (kind) {
+    case ValueKind::Text: return QString();
+    case ValueKind::Card: pattern = QStringLiteral("HHHHHHHH"); break;
+    case ValueKind::Date: pattern = QStringLiteral("9999-99-99"); break;
+    case ValueKind::Time: pattern = QStringLiteral("99:99:99"); break;
+    case ValueKind::HourMinute: pattern = QStringLiteral("99:99"); break;
+    case ValueKind::DateTime: pattern = QStringLiteral("9999-99-99 99:99:99"); break;
+    case ValueKind::TimeRange: pattern = QStringLiteral("99:99:99 ~ 99:99:99"); break;
+    case ValueKind::Tally: pattern = QStringLiteral("999 - 9999:99"); break;
+    case ValueKind::Phone: pattern = QStringLiteral("999-9999-9999"); break;
+    }
+    const auto widest = [&metrics](QLatin1StringView chars) {
+        QChar best = chars.front();
+        for (QChar c : chars)
+            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
+                best = c;
+        return best;
+    };
+    const QChar digit = widest(QLatin1StringView("0123456789"));
+    const QChar hex = widest(QLatin1StringView("0123456789ABCDEF"));
+    for (QChar& c : pattern) {
+        if (c == QLatin1Char('9'))
+            c = digit;
+        else if (c == QLatin1Char('H'))
+            c = hex;
+    }
+    return pattern;
+}
+
 } // namespace
+
+int fittedColumnWidth(const QTableView* view, int column, int widthTwips, ValueKind kind)
+{
+    // A column of no width is kept out of view.
+    if (widthTwips <= 0)
+        return 0;
+    // One pixel beyond each measure: the views draw text at fractional widths.
+    int width = twipsToPixels(widthTwips);
+    const QHeaderView* header = view->horizontalHeader();
+    if (header && column >= 0 && column < header->count()
+        && !header->model()->headerData(column, Qt::Horizontal).toString().isEmpty())
+        width = qMax(width, header->sectionSizeHint(column) + 1);
+    if (kind != ValueKind::Text) {
+        const QFontMetricsF metrics(view->font());
+        // The view draws a cell's text inside these margins, and its grid line takes one more.
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int value = int(std::ceil(metrics.horizontalAdvance(widestValue(kind, metrics))));
+        width = qMax(width, value + 2 * margin + (view->showGrid() ? 1 : 0) + 1);
+    }
+    return width;
+}
+
+void fitColumn(QTableView* view, int column, int widthTwips, ValueKind kind)
+{
+    view->setColumnWidth(column, fittedColumnWidth(view, column, widthTwips, kind));
+}
 
 // --- GridModel -------------------------------------------------------------------------------
 
@@ -297,16 +360,45 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     setHeaderSorting(true);
 
     connect(header, &QHeaderView::sectionClicked, this, &ListGrid::headerClicked);
+    fitColumns();
 }
 
 void ListGrid::setColumns(const QList<GridColumn>& columns)
 {
     model_->setColumns(columns);
-    for (int c = 0; c < columns.size(); ++c) {
-        setColumnWidth(c, twipsToPixels(columns[c].widthTwips));
+    for (int c = 0; c < columns.size(); ++c)
         setColumnHidden(c, columns[c].hidden);
-    }
+    fitColumns();
     noteCurrent();
+}
+
+void ListGrid::fitColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    if (header != watchedHeader_) {
+        header->installEventFilter(this);
+        watchedHeader_ = header;
+    }
+    const QList<GridColumn>& columns = model_->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const GridColumn& column = columns[c];
+        setColumnWidth(c, column.hidden ? twipsToPixels(column.widthTwips)
+                                        : fittedColumnWidth(this, c, column.widthTwips, column.kind));
+    }
+}
+
+void ListGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumns();
+}
+
+bool ListGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fitColumns();
+    return QTableView::eventFilter(watched, event);
 }
 
 bool ListGrid::load(QSqlQuery& query)

@@ -16,14 +16,34 @@
 // grid's own sort does. Sorting keeps the current and selected records selected. Texts sort as
 // numbers when both cells are numbers, else alphabetically without regard to letter case; rows
 // that compare equal keep their order.
+//
+// A column is never narrower than its caption nor than the widest value of the kind it shows
+// (a card, a date, a time, ...) at the grid's fonts: the widths in twips were chosen for the
+// fonts of another screen, and a cut value ("2026-1…") is a value the operator cannot read.
+// The fit is measured again whenever the grid's or its header's font or style changes.
 #include <QAbstractTableModel>
 #include <QPersistentModelIndex>
+#include <QHeaderView>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 class QSqlQuery;
 
 namespace ui {
+
+// The kind of value a column shows, for the least width that shows every value of it whole.
+enum class ValueKind {
+    Text,       // nothing beyond the caption and the given width
+    Card,       // a card number: 8 hexadecimal digits
+    Date,       // yyyy-MM-dd
+    Time,       // HH:mm:ss, a time of day or a duration as stored
+    HourMinute, // HH:mm
+    DateTime,   // yyyy-MM-dd HH:mm:ss
+    TimeRange,  // from and to, each HH:mm:ss: "09:00:00 ~ 18:00:00"
+    Tally,      // a count of days and their total time: "31 - 248:30"
+    Phone,      // a telephone number: "010-1234-5678"
+};
 
 struct GridColumn {
     QString caption;
@@ -34,7 +54,23 @@ struct GridColumn {
     // same position.
     QString field = QString();
     bool editable = false;
+    ValueKind kind = ValueKind::Text;
+
+    // This column showing values of a kind: {"출근일자", 1100}.showing(ValueKind::Date).
+    GridColumn showing(ValueKind k) const
+    {
+        GridColumn c = *this;
+        c.kind = k;
+        return c;
+    }
 };
+
+// The width in pixels at which a column of a table view shows its caption and every value of
+// its kind uncut, at the view's fonts, style and cell margins; at least the design width. A
+// design width of 0 keeps the column out of view (0).
+int fittedColumnWidth(const QTableView* view, int column, int widthTwips, ValueKind kind);
+// Sets that width (the columns of table views that are not a ListGrid).
+void fitColumn(QTableView* view, int column, int widthTwips, ValueKind kind = ValueKind::Text);
 
 // The rows of a grid as texts. Used through ListGrid; public for the grid's users that need
 // the model (a proxy, a second view).
@@ -112,6 +148,11 @@ public:
     // What a click on the header of column does with this order.
     void sortByHeader(int column, Qt::SortOrder order);
 
+    // Sets every column's width anew: its width in twips, widened to its caption and its kind
+    // (see fittedColumnWidth). The grid runs it itself when its columns, its fonts or its style
+    // change; a window that puts another header on the grid runs it afterwards.
+    void fitColumns();
+
 signals:
     void currentRowChanged(int row);
     // After every sort by a header (or sortByHeader).
@@ -119,12 +160,15 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void headerClicked(int column);
     // Emits currentRowChanged when the current record is another than when last told.
     void noteCurrent();
     GridModel* model_;
+    QPointer<QHeaderView> watchedHeader_;
     QPersistentModelIndex lastCurrent_;
     bool hadCurrent_ = false;
     bool removing_ = false;

@@ -20,6 +20,7 @@ MarkedHeader* MarkedHeader::install(ListGrid* grid)
     grid->setHorizontalHeader(header);
     grid->setHeaderSorting(false);
     header->setSectionsClickable(true);
+    grid->fitColumns();
     return header;
 }
 

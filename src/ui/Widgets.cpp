@@ -1,6 +1,7 @@
 #include "ui/Widgets.h"
 
 #include "core/State.h"
+#include "core/WindowRegistry.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -24,8 +25,15 @@ void keepAtTopLeftOnSite(QWidget* window)
         return;
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     QWidget* moved = frame ? static_cast<QWidget*>(frame) : window;
-    if (moved->pos() != QPoint(0, 0))
-        moved->move(0, 0);
+    // A child window goes to the corner of the main window's work area, the main window to the
+    // screen's; a window of its own goes to the corner of the work area as well, so that it
+    // covers neither the main window's caption nor its menus.
+    QPoint corner(0, 0);
+    const core::WindowHost* host = core::windowHost();
+    if (!frame && window->isWindow() && host && host->ownerWidget() != window && !host->clientArea().isEmpty())
+        corner = host->clientArea().topLeft();
+    if (moved->pos() != corner)
+        moved->move(corner);
 }
 
 void echoAsStars(QLineEdit* field)

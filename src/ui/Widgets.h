@@ -13,7 +13,8 @@ int twipsToPixels(int twips);
 void makeFixedDialog(QDialog* dialog);
 
 // Site "00544" keeps every window at the top-left corner: called whenever a window is
-// activated, it moves the window (or the MDI frame that holds it) to (0, 0) at that site.
+// activated, it moves at that site the main window to the screen's corner, and a child window
+// (its MDI frame) and a window of its own to the corner of the main window's work area.
 void keepAtTopLeftOnSite(QWidget* window);
 
 // A password field: what is typed shows as "*", one for each character.

@@ -21,13 +21,15 @@ void logFailure(const QString& procedure, const QString& text)
 QList<ui::GridColumn> BoundUserList::columns()
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    return {{QStringLiteral("카드번호"), 1200, Qt::AlignHCenter, false, QStringLiteral("카드번호")},
+    using ui::GridColumn;
+    using ui::ValueKind;
+    return {GridColumn{QStringLiteral("카드번호"), 1200, Qt::AlignHCenter, false, QStringLiteral("카드번호")}.showing(ValueKind::Card),
             {QStringLiteral("사용자명"), 1600, left, false, QStringLiteral("사용자명")},
             {QStringLiteral("부    서"), 1700, left, false, QStringLiteral("부서")},
             {QStringLiteral("직    책"), 1500, left, false, QStringLiteral("직책")},
-            {QStringLiteral("전화번호"), 1400, left, false, QStringLiteral("전화번호")},
-            {QStringLiteral("휴대전화"), 1400, left, false, QStringLiteral("휴대전화")},
-            {QStringLiteral("발급일자"), 1200, Qt::AlignHCenter, false, QStringLiteral("발급일자")},
+            GridColumn{QStringLiteral("전화번호"), 1400, left, false, QStringLiteral("전화번호")}.showing(ValueKind::Phone),
+            GridColumn{QStringLiteral("휴대전화"), 1400, left, false, QStringLiteral("휴대전화")}.showing(ValueKind::Phone),
+            GridColumn{QStringLiteral("발급일자"), 1200, Qt::AlignHCenter, false, QStringLiteral("발급일자")}.showing(ValueKind::Date),
             {QStringLiteral("지문"), 600, Qt::AlignHCenter, false, QStringLiteral("지문")}};
 }
 

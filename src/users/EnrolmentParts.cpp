@@ -91,8 +91,10 @@ void EnrolmentParts::buildPanels()
     list1_ = new QListWidget(digentPanel_);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->hide();
-    if (QBoxLayout* row = layoutHolding(c1Image->parentWidget()->layout(), c1Image))
-        row->insertWidget(row->indexOf(c1Image) + 1, digentPanel_);
+    if (QBoxLayout* row = layoutHolding(c1Image->parentWidget()->layout(), c1Image)) {
+        const int at = row->indexOf(c1Image);
+        row->insertWidget(at + 1, digentPanel_, 0, row->itemAt(at)->alignment());
+    }
 }
 
 void EnrolmentParts::setUp()

@@ -4,9 +4,9 @@
 // the Digent scanner, the probe log List1), the card check (chkCardRead, VSFGCard, ctTextSignal)
 // and the desk card reader (the editor's card box) to their logic: Enrolment, CardCheck and
 // DeskCardReader.
-#include "users/CardCheck.h"
-#include "users/DeskCardReader.h"
-#include "users/Enrolment.h"
+#include "enrolment/CardCheck.h"
+#include "enrolment/DeskCardReader.h"
+#include "enrolment/Enrolment.h"
 #include "users/RegisterParts.h"
 
 #include <QObject>

@@ -3,8 +3,9 @@
 // the commands (its lists, the job of the engine, the progress), the fingerprint read and the
 // senders of the full registration ("전체등록"), which fill the engine's send list and start the
 // send queue. EngineJobs owns it and hands it the steps the engine starts.
-#include "users/RegCommands.h"
-#include "users/RegFingerRead.h"
+#include "registration/RegBulkSend.h"
+#include "registration/RegCommands.h"
+#include "registration/RegFingerRead.h"
 
 namespace users {
 
@@ -12,27 +13,6 @@ class RegEngine;
 class RegSteps;
 class RegTransfer;
 class UserRegisterWindow;
-
-// The full registration's senders on the engine: the user pages (User_CommUserWriteKX1,
-// User_CommUserWrite) and the fingerprints after them (User_FNGSendPrepare) go into the send list
-// and the queue starts; the progress bar runs over the entries as the queue sends them.
-class BulkSend {
-public:
-    BulkSend(RegEngine& engine, RegSteps& steps, RegTransfer& queue) : engine_(engine), steps_(steps), queue_(queue) {}
-    void User_CommUserWriteKX1();
-    void User_CommUserWrite();
-    void User_FNGSendPrepare(const QString& termCode);
-    // The job ends (by any cause, its state not yet cleared): a page queue that did not reach its
-    // end leaves the rows of the unacknowledged pages at state 0.
-    void jobEnded();
-
-private:
-    void startQueue(const QStringList& entries, const QString& message);
-    RegEngine& engine_;
-    RegSteps& steps_;
-    RegTransfer& queue_;
-    bool pageQueue_ = false; // the queue holds the user pages
-};
 
 class RegTabWork : public RegCommandHost {
 public:

@@ -1,8 +1,8 @@
 #include "users/RegisterEngineJobs.h"
 
+#include "configuration/ConfigPanel.h"
+#include "registration/RegList.h"
 #include "ui/ListGrid.h"
-#include "users/ConfigPanel.h"
-#include "users/RegList.h"
 #include "users/UserMaster.h"
 #include "users/UserRegisterWindow.h"
 

@@ -6,12 +6,12 @@
 // tab switch again after a bad frame). What the engine shows goes into the window's labels and
 // connection bars. The senders and analyses of the registration and configuration tabs are the
 // other steps of RegSteps, which do nothing until they are built.
-#include "users/ConfigTab.h"
-#include "users/RegEngine.h"
-#include "users/RegSteps.h"
-#include "users/RegTransfer.h"
-#include "users/RegisterParts.h"
+#include "configuration/ConfigTab.h"
+#include "registration/RegEngine.h"
+#include "registration/RegSteps.h"
+#include "registration/RegTransfer.h"
 #include "users/RegTabWork.h"
+#include "users/RegisterParts.h"
 
 namespace users {
 

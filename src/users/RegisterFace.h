@@ -1,14 +1,13 @@
 #pragma once
 // The frame of the user registration window frm사용자등록2 as data: how the caller's opening
-// mode chooses the tab and the terminal, the entries of the two terminal combos, the frame-end
-// timing of a terminal job, and the captions, limits and visibility that the site and the
-// edition give the window and its user editor.
+// mode chooses the tab and the terminal, the frame-end timing of a terminal job, and the
+// captions, limits and visibility that the site and the edition give the window and its user
+// editor. The entries of the two terminal combos are configuration/TermEntry.h.
 #include <QString>
 #include <QStringList>
 
 namespace users {
 
-inline const QString kRegisterWindowName = QStringLiteral("frm사용자등록2");
 // Owner texts of the window's terminal jobs (each window instance claims under its own name
 // made from them, ListEditorWindow::ownerName).
 inline const QString kRegJobOwnerText = QStringLiteral("frm사용자등록2등록환경");
@@ -37,16 +36,6 @@ struct OpenMode {
     QList<int> tabsOutOfUse() const;
 };
 
-// One entry of cboTerm: the code cut or padded to 5 characters, the place padded and cut to 30
-// bytes of CP949, and the link ("RS-232C [1]", "TCP/IP [10.0.0.5 / 5005]", "Server [5005]").
-QString termComboEntry(const QString& code, const QString& place, int linkType, const QString& comPort,
-                       const QString& address, const QString& tcpPort);
-// The terminal code of an entry: its first 5 characters, trimmed.
-QString termCodeOfEntry(const QString& entry);
-// Every terminal of 단말기정보 in code order as combo entries (User_TermComboSet). A query that
-// fails is logged and gives no entry (*ok false).
-QStringList termComboEntries(bool* ok = nullptr);
-
 // The frame-end timer of a job on the window's own serial link, from the terminal's
 // 신호처리시간: 2 ms for "0", 100 ms for a text from "1" to "9" (compared as texts), 2 ms for
 // anything else; FrameEndTicks is 신호처리시간 as a number (its leading digits) plus 1.
@@ -55,10 +44,6 @@ struct FrameEndTiming {
     int ticks = 1;
 };
 FrameEndTiming frameEndTiming(const QString& sigTime);
-
-// The fixed entries of the configuration tab's relay combos and card/fingerprint combos.
-QStringList relayTypeEntries();
-QStringList cardFingerEntries();
 
 // What the site and the edition make of the window (read from gSiteCode, gEditionName and the
 // site-group flags as they stand).

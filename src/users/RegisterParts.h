@@ -11,6 +11,8 @@
 //
 // The frame releases the window's own claims (links::router().release under its owner names)
 // itself; a part's endJob closes only what the part opened for the job.
+#include "registration/JobStart.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,16 +21,6 @@
 namespace users {
 
 class UserRegisterWindow;
-
-// What the tab switch hands the job it starts (the window's JobName, TermInfo, DeviceNo and the
-// frame-end timer TimerRcvEnd with FrameEndTicks).
-struct JobStart {
-    QString jobName;  // "버전확인" (tab 1) or "환경읽기" (tab 2)
-    QString termInfo; // the terminal record (core::GetTermInfo); "" when the code names none
-    int deviceNo = 0;
-    int frameEndIntervalMs = 2;
-    int frameEndTicks = 1; // 신호처리시간 + 1 (RegEngine's mRcvEndTicks)
-};
 
 // The registration and configuration tabs' work.
 class RegisterJobs {

@@ -49,8 +49,6 @@ public:
 
 bool RegisterPolicy::startsDeskReader() const { return siteWithDeskReader(); }
 
-bool RegisterPolicy::acceptsDigent(int a, int b) const { return (a == 5 || a == 6) && (b == 7 || b == 128 || b == 141); }
-
 std::unique_ptr<RegisterPolicy> makeRegisterPolicy(const QString& systemName)
 {
     if (systemName == kSiteRegisterWindowName)

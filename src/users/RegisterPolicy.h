@@ -19,6 +19,9 @@
 //   action steps the delete-all question before a read-all stores the terminal's users, the busy
 //                box before the one-user send of the byte family, the site "00543" step of the
 //                configuration commands, and the tab lock while a registration job connects.
+#include "enrolment/ScannerRules.h"
+#include "registration/RegisterNames.h"
+
 #include <QString>
 
 #include <memory>
@@ -29,9 +32,7 @@ class ListGrid;
 
 namespace users {
 
-inline const QString kSiteRegisterWindowName = QStringLiteral("frm사용자등록3");
-
-class RegisterPolicy {
+class RegisterPolicy : public ScannerRules {
 public:
     virtual ~RegisterPolicy() = default;
 
@@ -58,13 +59,7 @@ public:
     virtual bool startsDeskReader() const;
 
     // --- Scanner set-up -------------------------------------------------------------------------
-    // The Digent device information values (a, b) that the probe accepts: a 5 or 6, b 7, 128 or
-    // 141 (the site's window: b 7 or 128).
-    virtual bool acceptsDigent(int a, int b) const;
-
-    // The bytes a Digent capture writes to its raw picture file Image/<card>-NN.DAT: the 89,600
-    // pixel bytes (the site's window: the whole buffer of 89,601 bytes). Both read alike.
-    virtual int digentRawFileBytes() const { return 280 * 320; }
+    // acceptsDigent and digentRawFileBytes, of ScannerRules: the enrolment reads them.
 
     // --- Replies of the byte family ---------------------------------------------------------------
     // 0: a fingerprint-erase reply with status 0 ends the erase as status 1 does. n > 0: it is a

@@ -10,6 +10,8 @@
 #include "core/Text.h"
 #include "core/TimeText.h"
 #include "core/db/Sql.h"
+#include "registration/RegBulk.h"
+#include "registration/RegisterNames.h"
 #include "users/RegisterFace.h"
 
 #include <QDir>
@@ -66,14 +68,6 @@ void readCodeTable(const QString& table, const QString& nameColumn, QStringList*
     }
 }
 
-QString firstCode(const QString& table, const QString& procedure)
-{
-    QSqlQuery q(core::mainConn());
-    if (!run(q, procedure, QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(table)) || !q.next())
-        return QString();
-    return q.value(0).toString().trimmed();
-}
-
 QString entryOf(const QHash<QString, QString>& byCode, const QString& code)
 {
     const QString key = code.trimmed();
@@ -117,16 +111,6 @@ QString existingInside(const QString& folderCanonical, const QString& path)
 } // namespace
 
 // --- Small rules ---------------------------------------------------------------------------------
-
-bool isCardNumber(const QString& card)
-{
-    if (card.size() != 8)
-        return false;
-    return std::all_of(card.begin(), card.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-    });
-}
 
 QString padCardNumber(const QString& typed)
 {
@@ -205,27 +189,6 @@ void addUserSearch(core::ListQuery& query, const QString& table, const QString& 
         query.sql += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
 }
 
-QString fingerPictureFile(const QString& card, int number, const QString& ext)
-{
-    if (!isCardNumber(card) || number < 1 || number > 99)
-        return QString();
-    return core::programPath(QStringLiteral("Image/")) + card + QLatin1Char('-')
-         + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + ext;
-}
-
-QStringList pictureFiles(const QString& card)
-{
-    QStringList files;
-    for (int n = 1; n <= 10; ++n) {
-        for (const QString& ext : {QStringLiteral("BMP"), QStringLiteral("DAT")}) {
-            const QString path = fingerPictureFile(card, n, ext);
-            if (!path.isEmpty() && QFileInfo(path).isFile())
-                files << path;
-        }
-    }
-    return files;
-}
-
 // --- Code combos -----------------------------------------------------------------------------
 
 void UserMaster::loadCodes()
@@ -248,8 +211,8 @@ QString UserMaster::entryForCell(const QStringList& entries, const QString& cell
     return cell;
 }
 
-QString UserMaster::User_DeptCodeFirst() { return firstCode(QStringLiteral("부서코드"), QStringLiteral("User_DeptCodeFirst")); }
-QString UserMaster::User_DutyCodeFirst() { return firstCode(QStringLiteral("직책코드"), QStringLiteral("User_DutyCodeFirst")); }
+QString UserMaster::User_DeptCodeFirst() { return bulk::User_DeptCodeFirst(); }
+QString UserMaster::User_DutyCodeFirst() { return bulk::User_DutyCodeFirst(); }
 
 // --- The all-users list ------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 // A statement that fails is logged (WriteErrLog) and reported; nothing of it is kept and the
 // caller leaves list and editor as they were.
 #include "core/ExcelListExport.h"
+#include "enrolment/FingerFiles.h"
 
 #include <QHash>
 #include <QList>
@@ -82,8 +83,6 @@ struct UserFields {
     QString name() const { return box[1].trimmed(); }
 };
 
-// True for a card number of exactly 8 hexadecimal digits (either letter case).
-bool isCardNumber(const QString& card);
 // Leaving the card box: a text that is not blank becomes the last 8 characters of "00000000"
 // followed by the trimmed text ("1234" -> "00001234"); a blank text stays as it is.
 QString padCardNumber(const QString& typed);
@@ -119,13 +118,6 @@ QString exportUserList(const core::ListQuery& query);
 // letter): cards that begin with the card box, names that begin with the name box or, with
 // nameAnywhere, hold it anywhere. table: the prefix of the 사용자관리 columns ("U." or "").
 void addUserSearch(core::ListQuery& query, const QString& table, const QString& cardBox, const QString& nameBox, bool nameAnywhere);
-
-// Image/<card>-NN.<ext> under the program folder for a card of 8 hexadecimal digits and a
-// number 1 to 99, else "".
-QString fingerPictureFile(const QString& card, int number, const QString& ext);
-// The picture files of a card: Image/<card>-NN.BMP and .DAT, NN 01 to 10, those that exist.
-// Only a card of 8 hexadecimal digits names any.
-QStringList pictureFiles(const QString& card);
 
 class UserMaster {
 public:

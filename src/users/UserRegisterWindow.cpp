@@ -1,7 +1,7 @@
 #include "users/UserRegisterWindow.h"
 
-#include "users/ConfigPanel.h"
-
+#include "configuration/ConfigPanel.h"
+#include "configuration/TermEntry.h"
 #include "core/Clock.h"
 #include "core/Logs.h"
 #include "core/Lookups.h"
@@ -11,13 +11,14 @@
 #include "core/Text.h"
 #include "core/WindowRegistry.h"
 #include "link/FrameRouter.h"
+#include "registration/RegEngine.h"
+#include "registration/RegTabButtons.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
-#include "users/RegEngine.h"
 #include "users/RegisterFace.h"
-#include "users/RegTabButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,6 +116,8 @@ UserRegisterWindow::UserRegisterWindow(const QString& systemName, QWidget* paren
     ctTextJob_ = makeLabel(QStringLiteral("ctTextJob"), QString(), this);
     ctTextMsg_ = makeLabel(QStringLiteral("ctTextMsg"), QString(), this);
     auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
     root->addWidget(tabs_, 1);
     auto* foot = new QHBoxLayout;
     foot->addWidget(ctTextJob_, 1);
@@ -204,7 +207,8 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
 
     vsfgCard_ = new ui::ListGrid(page);
     vsfgCard_->setObjectName(QStringLiteral("VSFGCard"));
-    vsfgCard_->setColumns({{QStringLiteral("순번"), 1000}, {QStringLiteral("카드번호"), 1500}});
+    vsfgCard_->setColumns(
+        {{QStringLiteral("순번"), 1000}, ui::GridColumn{QStringLiteral("카드번호"), 1500}.showing(ui::ValueKind::Card)});
     vsfgCard_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgCard_->setFixedWidth(px(2900));
     connect(vsfgCard_, &QAbstractItemView::doubleClicked, this, &UserRegisterWindow::cardGridDoubleClicked);
@@ -216,13 +220,13 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     fingerPanel_->setObjectName(QStringLiteral("C1Image"));
 
     // The list: seven columns, multi-row selection for the delete.
-    list()->setColumns({{QString(), 1200},
+    list()->setColumns({ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Card),
                         {QString(), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
                         {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter},
-                        {QString(), 1200}});
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1500, Qt::AlignLeft | Qt::AlignVCenter}.showing(ui::ValueKind::Phone),
+                        ui::GridColumn{QString(), 1200}.showing(ui::ValueKind::Date)});
     list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (policy_->boundUserList()) {
         // TDBGData: the joined list bound by field name, read-only, one row at a time, always in
@@ -247,27 +251,39 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
     editorGrid_ = new QGridLayout;
     editorGrid_->setHorizontalSpacing(px(120));
     editorGrid_->setVerticalSpacing(px(60));
-    auto* top = new QHBoxLayout;
-    top->addWidget(imageUser_, 0, Qt::AlignTop);
-    top->addLayout(editorGrid_, 1);
+    // The photo with the card check's switch under it, the editor beside them.
+    auto* photoColumn = new QVBoxLayout;
+    photoColumn->addWidget(imageUser_);
+    photoColumn->addWidget(chkCardRead_);
+    photoColumn->addStretch(1);
+    auto* editorRow = new QHBoxLayout;
+    editorRow->addLayout(photoColumn);
+    editorRow->addLayout(editorGrid_, 1);
+    // The list, with the captured cards beside it while the card check runs.
     auto* cardColumn = new QVBoxLayout;
-    cardColumn->addWidget(chkCardRead_);
     cardColumn->addWidget(vsfgCard_, 1);
     cardColumn->addWidget(ctTextSignal_);
-    top->addLayout(cardColumn);
-    top->addWidget(fingerPanel_);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(list());
+    listRow->addLayout(cardColumn);
+    listRow->addStretch(1);
 
-    auto* v = new QVBoxLayout(page);
-    v->addLayout(buttons()->row(kButtonOrder, {Close}));
-    v->addLayout(top);
-    v->addWidget(list(), 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(buttons()->row(kButtonOrder, {Close}));
+    left->addLayout(editorRow);
+    left->addLayout(listRow, 1);
+    // The fingerprint pictures beside all of it, from the top of the page.
+    auto* h = new QHBoxLayout(page);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->addLayout(left, 1);
+    h->addWidget(fingerPanel_, 0, Qt::AlignTop);
 }
 
 void UserRegisterWindow::buildRegistrationTab(QWidget* page)
 {
     tdbgSeek_ = new ui::ListGrid(page);
     tdbgSeek_->setObjectName(QStringLiteral("TDBGSeek"));
-    tdbgSeek_->setColumns({{QStringLiteral("카드번호"), 1100},
+    tdbgSeek_->setColumns({ui::GridColumn{QStringLiteral("카드번호"), 1100}.showing(ui::ValueKind::Card),
                            {QStringLiteral("사용자명"), 2000, Qt::AlignLeft | Qt::AlignVCenter},
                            {QStringLiteral("지문"), 600},
                            {QStringLiteral("퇴사구분"), 0, Qt::AlignHCenter, true},
@@ -285,7 +301,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgDataCard_ = new ui::ListGrid(page);
     vsfgDataCard_->setObjectName(QStringLiteral("VSFGDataCard"));
     vsfgDataCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1600, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("상태"), 1000},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
@@ -293,7 +309,7 @@ void UserRegisterWindow::buildRegistrationTab(QWidget* page)
     vsfgTermCard_ = new ui::ListGrid(page);
     vsfgTermCard_->setObjectName(QStringLiteral("VSFGTermCard"));
     vsfgTermCard_->setColumns({{QStringLiteral("등록"), 600},
-                               {QStringLiteral("카드번호"), 1000},
+                               ui::GridColumn{QStringLiteral("카드번호"), 1000}.showing(ui::ValueKind::Card),
                                {QStringLiteral("사용자명"), 1400, Qt::AlignLeft | Qt::AlignVCenter},
                                {QStringLiteral("색"), 0, Qt::AlignHCenter, true}});
     vsfgTermCard_->setColourColumn(3);
@@ -381,6 +397,8 @@ void UserRegisterWindow::buildConfigurationTab(QWidget* page)
     picConnCfg_->hide();
 
     auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(4);
     auto* termRow = new QHBoxLayout;
     termRow->addWidget(cboTerm_[1], 1);
     termRow->addWidget(makeLabel(QStringLiteral("lblRTC"), QStringLiteral("단말기 현재시각"), page));
@@ -446,9 +464,9 @@ void UserRegisterWindow::applyFace()
         pair(labels_[6], tdbDate_, 3, 0);
         pair(labels_[5], cboField_[1], 3, 1);
         g->addWidget(c1Elastic6_, 4, 3);
-        QWidget* order[] = {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2], cboField_[1]};
-        for (int i = 0; i + 1 < int(std::size(order)); ++i)
-            setTabOrder(order[i], order[i + 1]);
+        // This layout names its own Tab order for these seven.
+        ui::setFixedTabOrder(this, {txtField_[0], txtField_[1], txtField_[4], txtField_[3], cboField_[0], txtField_[2],
+                                    cboField_[1]});
     } else {
         pair(labels_[0], txtField_[0], 0, 0);
         pair(labels_[1], txtField_[1], 0, 1);

@@ -17,6 +17,7 @@
 // The window's terminal jobs claim links under owner names of its own (ownerName); a tab switch
 // to tab 0, a failed switch and the window's end release only those claims and close only the
 // job's own link, never a link of the main window.
+#include "registration/RegisterNames.h"
 #include "ui/ListEditorWindow.h"
 #include "users/BoundUserList.h"
 #include "users/RegisterFace.h"

@@ -9,6 +9,7 @@
 #include "attendance/ComputationWindow.h"
 #include "core/Clock.h"
 #include "core/Cp949.h"
+#include "core/Database.h"
 #include "core/PeriodWindow.h"
 #include "core/State.h"
 #include "core/WindowRegistry.h"
@@ -19,6 +20,7 @@
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
+#include "ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -193,6 +195,37 @@ private slots:
         QTest::keyClicks(to, "20240401");
         QTest::keyClick(to, Qt::Key_Return);
         QCOMPARE(from->value(), QDate::fromString(typed, "yyyyMMdd").toString("yyyy-MM-dd"));
+    }
+
+    // A start that is no date is never computed with an empty start: the box keeps it with its
+    // message, and the compute button asks nothing and deletes nothing.
+    void impossibleStartIsNotComputed()
+    {
+        TestHome home;
+        home.setNow(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
+        AttendanceData data;
+        QVERIFY(data.open(home));
+        QVERIFY(data.standardTerminals() && data.users("0000000A 김주간"));
+        QVERIFY(data.rows("근태누적", "카드번호 출근일자 사용자명\n0000000A 2024-03-30 김주간"));
+        core::G().gOperatorGrade = "0";
+        ScriptedPrompt prompt;
+        ComputationWindow* w = openWindow();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* from = child<ui::DateBox>(w, "TDBDate(0)");
+        auto* to = child<ui::DateBox>(w, "TDBDate(1)");
+        from->setFocus();
+        from->selectAll();
+        QTest::keyClicks(from, "20261345");
+        prompt.answer(core::PromptAnswer::Yes); // were the computation to ask, it would be answered
+        QTest::mouseClick(child<ui::CommandButton>(w, "SScmdButton(0)"), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.lastTitle(), ui::kBadEntryTitle);
+        QVERIFY(prompt.lastText().contains("2026-13-45"));
+        QCOMPARE(from->text(), QString("2026-13-45"));
+        QCOMPARE(to->value(), QString("2024-03-30"));
+        QCOMPARE(fixtures::rowCount(core::mainConn(), "근태누적"), 1);
     }
 
     void missingData_data()

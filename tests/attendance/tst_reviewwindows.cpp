@@ -15,6 +15,7 @@
 #include "core/State.h"
 #include "core/WindowRegistry.h"
 #include "fixtures/AttendanceData.h"
+#include "fixtures/GridChecks.h"
 #include "fixtures/RecordingViewer.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
@@ -80,6 +81,34 @@ private slots:
     }
 
     // --- Result list ---------------------------------------------------------------------------
+
+    // Both lists show a real row whole at the grid's font: the card of eight hexadecimal digits,
+    // the days, the times and the durations, and every caption.
+    void listsShowTheirValues()
+    {
+        TestHome home;
+        AttendanceData data;
+        QVERIFY(openCase(home, data));
+        core::G().gEarlyArrival = 1;
+        QVERIFY(data.users("1A2B0C3D 한가람 001"));
+        QVERIFY(data.rows("근태누적", R"(
+            카드번호 사용자명 출근일자   단말기코드 출근시각 출근중복 퇴근일자   퇴근시각 퇴근중복 지각시간 조퇴시간 야근시간 심야시간 조기출근 기본근무 초과근무 근무시간 결근휴무 편집확인
+            1A2B0C3D 한가람   2024-03-28 T0008      08:48:58 3        2024-03-29 00:48:08 2        00:48:00 00:28:00 02:48:00 08:08:00 00:28:00 08:00:00 00:48:00 08:48:00 '[수정]' 2
+        )"));
+        handOver("");
+        auto* results = openWindow<ResultListWindow>("frm근태결과");
+        QVERIFY(results);
+        QVERIFY(results->list()->rowCount() > 0);
+        const QStringList cutInResults = fixtures::cutTexts(results->list());
+        QVERIFY2(cutInResults.isEmpty(), qPrintable(cutInResults.join("; ")));
+
+        handOver("1A2B0C3D");
+        auto* person = openWindow<PersonCorrectionWindow>("frm근태수정_VORAN");
+        QVERIFY(person);
+        QCOMPARE(person->list()->rowCount(), 1);
+        const QStringList cutInPerson = fixtures::cutTexts(person->list());
+        QVERIFY2(cutInPerson.isEmpty(), qPrintable(cutInPerson.join("; ")));
+    }
 
     void resultList()
     {

@@ -15,31 +15,35 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isTime");
         QTest::addColumn<QString>("full");
-        QTest::newRow("full") << "08:30:00" << true << "08:30:00";
-        QTest::newRow("hours and minutes") << "08:30" << true << "08:30:00";
-        QTest::newRow("last second") << "23:59:59" << true << "23:59:59";
-        QTest::newRow("midnight") << "00:00:00" << true << "00:00:00";
-        QTest::newRow("padded") << " 08:30:00 " << true << "08:30:00";
-        QTest::newRow("hour 24") << "24:00:00" << false << "";
-        QTest::newRow("minute 60") << "08:60:00" << false << "";
-        QTest::newRow("second 60") << "08:30:60" << false << "";
-        QTest::newRow("one-digit hour") << "8:30:00" << false << "";
-        QTest::newRow("no colons") << "0830" << false << "";
-        QTest::newRow("blank") << " " << false << "";
-        QTest::newRow("empty") << "" << false << "";
-        QTest::newRow("null") << QString() << false << "";
-        QTest::newRow("tab around") << "\t08:30:00" << false << "";
-        QTest::newRow("blank inside") << "08: 30:00" << false << "";
-        QTest::newRow("minus") << "-1:30:00" << false << "";
-        QTest::newRow("full-width digits") << QString::fromUtf8("０８:３０:００") << false << "";
+        QTest::addColumn<int>("seconds"); // secondsOfDay: -1 for no time
+        QTest::newRow("full") << "08:30:00" << true << "08:30:00" << 30600;
+        QTest::newRow("hours and minutes") << "08:30" << true << "08:30:00" << 30600;
+        QTest::newRow("last second") << "23:59:59" << true << "23:59:59" << 86399;
+        QTest::newRow("midnight") << "00:00:00" << true << "00:00:00" << 0;
+        QTest::newRow("padded") << " 08:30:00 " << true << "08:30:00" << 30600;
+        QTest::newRow("short form padded to eight") << "08:30   " << true << "08:30:00" << 30600;
+        QTest::newRow("hour 24") << "24:00:00" << false << "" << -1;
+        QTest::newRow("minute 60") << "08:60:00" << false << "" << -1;
+        QTest::newRow("second 60") << "08:30:60" << false << "" << -1;
+        QTest::newRow("one-digit hour") << "8:30:00" << false << "" << -1;
+        QTest::newRow("no colons") << "0830" << false << "" << -1;
+        QTest::newRow("blank") << " " << false << "" << -1;
+        QTest::newRow("empty") << "" << false << "" << -1;
+        QTest::newRow("null") << QString() << false << "" << -1;
+        QTest::newRow("tab around") << "\t08:30:00" << false << "" << -1;
+        QTest::newRow("blank inside") << "08: 30:00" << false << "" << -1;
+        QTest::newRow("minus") << "-1:30:00" << false << "" << -1;
+        QTest::newRow("full-width digits") << QString::fromUtf8("０８:３０:００") << false << "" << -1;
     }
     void times()
     {
         QFETCH(QString, text);
         QFETCH(bool, isTime);
         QFETCH(QString, full);
+        QFETCH(int, seconds);
         QCOMPARE(isTimeText(text), isTime);
         QCOMPARE(timeText(text), full);
+        QCOMPARE(secondsOfDay(text), seconds);
     }
 
     void dates_data()

@@ -3,8 +3,8 @@
 // 단말기환경 row, and the row's columns read back.
 #include "link/LinkFixture.h"
 
+#include "configuration/ConfigSettings.h"
 #include "core/Cp949.h"
-#include "users/ConfigSettings.h"
 
 namespace cfgtest {
 

@@ -3,6 +3,7 @@
 // registration engine (read, send, store, clock).
 #include "ConfigData.h"
 
+#include "configuration/ConfigPanel.h"
 #include "core/Clock.h"
 #include "core/Text.h"
 #include "link/LinkSet.h"
@@ -10,7 +11,6 @@
 #include "link/proto/AsciiConfigBlock.h"
 #include "link/proto/BcdClock.h"
 #include "termsim/Terminal.h"
-#include "users/ConfigPanel.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/UserRegisterWindow.h"
 
@@ -111,6 +111,15 @@ struct LinkedTab {
     ConfigCase c;
     std::unique_ptr<Window> win;
 };
+
+// The requests a terminal got, by name (ASCII) or command byte in hexadecimal (byte family).
+QStringList kinds(const QList<QByteArray>& received)
+{
+    QStringList out;
+    for (const QByteArray& f : received)
+        out << (f.startsWith('A') && f.size() >= 5 ? QString::number(quint8(f.at(2)), 16) : QString::fromLatin1(f.left(6)));
+    return out;
+}
 
 bool allGrey(const ConfigPanel& panel)
 {
@@ -441,6 +450,145 @@ private slots:
         QCOMPARE(win.config().termCfgCode(), QString("00002"));
     }
 
+    // A terminal that answers the link but leaves one request of the tab's job unanswered (or
+    // answers it with a broken frame): the reply watch, the link's time-out, ends the job whole
+    // with "통신실패" and the request's failure on the message line; the buttons work again.
+    void anUnansweredRequestEndsTheJob_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<int>("index"); // the command; -1: the read of the tab itself
+        QTest::addColumn<QString>("silent");
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<QString>("message");
+        const QString read("통신오류 읽기작업을 다시 수행하십시오.");
+        const QString settings(" 단말기 환경자료 설정실패");
+        const QString clock(" 단말기 시간설정 실패");
+        QTest::newRow("TRM, the tab's read, CFG_RD") << 0 << false << -1 << "CFG_RD" << false << read;
+        QTest::newRow("TRM, the tab's read, RTC_RD") << 0 << false << -1 << "RTC_RD" << false << read;
+        QTest::newRow("TRM on RS-232, the tab's read, CFG_RD") << 0 << true << -1 << "CFG_RD" << false << read;
+        QTest::newRow("TRM, 내보내기, CFG_WR") << 0 << false << 0 << "CFG_WR" << false << settings;
+        QTest::newRow("TRM, 내보내기, CFG_WR answered broken") << 0 << false << 0 << "CFG_WR" << true << settings;
+        QTest::newRow("TRM, 내보내기, the read after it") << 0 << false << 0 << "CFG_RD" << false << read;
+        QTest::newRow("TRM, 시간설정, RTC_WR") << 0 << false << 3 << "RTC_WR" << false << clock;
+        QTest::newRow("TRM, 시간설정, the clock read after it") << 0 << false << 3 << "RTC_RD" << false << read;
+        QTest::newRow("KX1, the tab's read, the clock after the block") << 3 << false << -1 << "63" << false << read;
+        QTest::newRow("KX1, 시간설정, the clock read after it") << 3 << false << 3 << "63" << false << read;
+    }
+    void anUnansweredRequestEndsTheJob()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, serial);
+        QFETCH(int, index);
+        QFETCH(QString, silent);
+        QFETCH(bool, broken);
+        QFETCH(QString, message);
+        const auto family = kind == 3 ? termsim::Family::Byte : termsim::Family::Ascii;
+        ConfigCase c;
+        ClientTerminal net(1, family);
+        SerialTerminal pty;
+        termsim::SimulatedTerminal* sim = &net.sim;
+        if (serial) {
+            QVERIFY(pty.start(3, 1, family));
+            sim = pty.sim.get();
+            c.addTerminal("T0001", kind, 0, " ", 0, 1, 3);
+        } else {
+            c.addTerminal("T0001", kind, 1, "127.0.0.1", net.port());
+        }
+        const auto received = [&] { return serial ? pty.received() : net.received(); };
+        c.fillRow("T0001");
+        termsim::Terminal& t = sim->terminal();
+        const auto fault = [&] {
+            if (!broken) {
+                t.silentTo().insert(silent.toStdString());
+                return;
+            }
+            termsim::Faults bad;
+            bad.corruptCrc = true;
+            t.scriptFaults({}); // NET_ON
+            t.scriptFaults(bad);
+        };
+        Window win;
+        int before = 0;
+        if (index < 0) {
+            fault();
+            win.configTab();
+        } else {
+            win.configTab();
+            QTRY_VERIFY_WITH_TIMEOUT(win.config().tmrTermTimer.isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!win.engine().jobOpen(), 10000);
+            before = int(kinds(received()).count(silent));
+            fault();
+            c.prompt.clear();
+            c.prompt.answer(PromptAnswer::Yes);
+            win.press(index);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(received()).count(silent) > before, 10000);
+        QVERIFY(win.engine().tmrReplyChk.isActive());
+        QCOMPARE(win.engine().tmrReplyChk.interval(), serial ? 3000 : 5000);
+        // Nothing answers: the job waits, its bar shown, until the watch falls due.
+        QTest::qWait(300);
+        QVERIFY(win.engine().jobOpen());
+        QVERIFY(win.engine().display.cfgBarShown);
+        const int asked = int(c.prompt.asked.size());
+        win.engine().tmrReplyChk.stop();
+        win.engine().tmrReplyChk_Timer();
+        QCOMPARE(c.prompt.asked.size(), asked + 1);
+        QCOMPARE(texts(c.prompt).last(), QString("통신실패: 통신중 오류가 발생하였습니다. 다시 작업을 수행하십시오."));
+        QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Critical);
+        QCOMPARE(win.engine().display.ctTextMsg, message);
+        QCOMPARE(win.w->messageText()->text(), message);
+        // Ended whole: no job, no timer of it, no bar; the tab takes a command again.
+        QVERIFY(!win.engine().jobOpen());
+        QCOMPARE(win.engine().mJobName, QString());
+        QVERIFY(!win.engine().tmrConnCheck.isActive());
+        QVERIFY(!win.engine().tmrReplyChk.isActive());
+        QVERIFY(!win.engine().display.cfgBarShown);
+        QVERIFY(!win.w->findChild<QWidget*>("picConnCfg")->isVisibleTo(win.w.get()));
+        QCOMPARE(core::G().gCurrentTask, QString());
+        const int sent = int(received().size());
+        c.prompt.clear();
+        win.press(4);
+        QCOMPARE(texts(c.prompt).value(0), QString("T0001/본관: 변경된 단말기환경 정보를 저장하시겠습니까?"));
+        QTest::qWait(100);
+        QCOMPARE(received().size(), sent);
+    }
+
+    // A KX1 that breaks every answer: the tab's read is asked again three times, then given up with
+    // the read's failure on the message line; the tab keeps its terminal and asks nothing more.
+    void byteFamilyBrokenReadsAreAskedAgainThreeTimes()
+    {
+        ClientTerminal t1(1), t2(2);
+        LinkedTab tab({&t1, &t2});
+        if (QTest::currentTestFailed())
+            return;
+        const Window& win = *tab.win;
+        t2.sim.terminal().faults().corruptCrc = true;
+        tab.c.prompt.clear();
+        win.w->termCombo(1)->setCurrentIndex(1);
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(reads(t2), 4); // the read, and three times again
+        QCOMPARE(tab.c.logLines("CRC Fail").size(), 4);
+        QCOMPARE(win.engine().display.ctTextMsg, QString("통신오류 읽기작업을 다시 수행하십시오."));
+        QCOMPARE(win.w->messageText()->text(), QString("통신오류 읽기작업을 다시 수행하십시오."));
+        QVERIFY(!win.engine().display.cfgBarShown);
+        QVERIFY(!win.engine().tmrConnCheck.isActive());
+        QVERIFY(!links::router().anyClaim());
+        QTest::qWait(300);
+        QCOMPARE(reads(t2), 4);
+        QCOMPARE(reads(t1), 2);
+        QCOMPARE(win.w->termCode(1), QString("00002"));
+        // The operator's next read counts afresh: one broken answer is asked again.
+        t2.sim.terminal().faults().corruptCrc = false;
+        termsim::Faults bad;
+        bad.corruptCrc = true;
+        t2.sim.terminal().scriptFaults(bad);
+        win.w->C1Tab_ReCall();
+        QTRY_VERIFY(win.config().tmrTermTimer.isActive());
+        QTRY_VERIFY(!win.engine().jobOpen());
+        QCOMPARE(reads(t2), 7); // the read, the read again, the clock
+    }
+
     // A broken answer to the tab's read asks the tab's own terminal again, the second; the first
     // (the registration tab's terminal) is not asked.
     void byteFamilyBrokenReadIsAskedOfItsTerminalAgain()
@@ -558,7 +706,8 @@ private slots:
         core::setClock({});
     }
 
-    // A device number that one byte cannot carry: nothing is sent.
+    // A device number that one byte cannot carry: the tab's job is refused with the reason, and
+    // nothing is sent.
     void deviceNumberOutOfRangeSendsNothing()
     {
         ConfigCase c;
@@ -566,11 +715,55 @@ private slots:
         c.addTerminal("T0001", 3, 1, "127.0.0.1", t.port(), 300);
         Window win;
         win.configTab();
-        QTRY_VERIFY(win.engine().link().isUp());
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QVERIFY(!win.engine().jobOpen());
         win.config().User_CommCfgRead();
         win.config().User_CommTimeRead();
         QTest::qWait(100);
         QCOMPARE(t.received().size(), 0);
+    }
+
+    // 기기번호 on the tab follows the frames' rule: a stored number beyond it is shown as it is, and
+    // "저장" never stores a number outside 0-255; it says why, as the terminal register does.
+    void deviceNumberBeyondTheFramesIsNotStored_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed"); // empty: the box as shown
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("TRM, a stored 300 as it is") << 0 << 300 << "" << false;
+        QTest::newRow("TRM, 256 typed") << 0 << 1 << "256" << false;
+        QTest::newRow("TRM, -1 typed") << 0 << 1 << "-1" << false;
+        QTest::newRow("KX1, 300 typed") << 3 << 1 << "300" << false;
+        QTest::newRow("TRM, 255 typed") << 0 << 300 << "255" << true;
+        QTest::newRow("KX1, 0 typed") << 3 << 1 << "0" << true;
+    }
+    void deviceNumberBeyondTheFramesIsNotStored()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        ConfigCase c;
+        c.addTerminal("T0001", kind, 1, "127.0.0.1", linktest::freePort(), stored);
+        c.fillRow("T0001");
+        Window win;
+        win.enterIdle(c.prompt);
+        QLineEdit* box = win.find<QLineEdit>("txtDeviceID");
+        QCOMPARE(box->text(), QString::number(stored));
+        if (!typed.isEmpty())
+            box->setText(typed);
+        c.prompt.answer(PromptAnswer::Yes);
+        win.press(4);
+        if (saved) {
+            QCOMPARE(texts(c.prompt).size(), 1); // the question alone
+            QCOMPARE(column("T0001", "기기번호").toString(), typed);
+        } else {
+            QCOMPARE(texts(c.prompt).value(1), QString("입력 정보확인: 기기번호는 0부터 255까지만 사용할 수 있습니다."));
+            QCOMPARE(c.prompt.asked.value(1).icon, core::PromptIcon::Critical);
+            QCOMPARE(column("T0001", "기기번호").toInt(), stored);
+            QCOMPARE(column("T0001", "관리자2").toString(), QString("12345678")); // nothing else stored either
+        }
     }
 
     // The clock runs by one second a tick; a clock that is no date stops it with a message.

@@ -1,19 +1,23 @@
-// Start-up on a program folder: folders, template copy, work-log rotation, site switches and
-// the refusal of a second instance.
+// Start-up on a program folder: folders, template copy, work-log rotation, site switches, the
+// refusal of a second instance, a folder where nothing can be written and a damaged database.
 #include "core/Database.h"
 #include "core/Install.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
 #include "core/State.h"
+#include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TestHome.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace core;
 
@@ -33,6 +37,60 @@ QStringList listing(const QString& folder)
 }
 
 void writeTemplate(const fixtures::TestHome& home) { fixtures::installTemplate(home); }
+
+// A local database as a first start leaves it, closed (its write-ahead log folded in).
+bool startOnce(const fixtures::TestHome& home)
+{
+    writeTemplate(home);
+    {
+        Startup s;
+        if (s.run() != Startup::Outcome::Ready)
+            return false;
+    }
+    closeDatabases();
+    return !home.exists("Data/GenDB.MDB-wal") && !home.exists("Data/GenDB.MDB-shm");
+}
+
+// The file as a program leaves it that ended without closing: a committed row (department
+// 900) still in the write-ahead log beside it.
+bool leaveALog(const QString& file)
+{
+    fixtures::TestHome other;
+    bool ok = QFile::copy(file, other.file("GenDB.MDB")) && openLocalDatabase(other.file("GenDB.MDB"))
+        && QSqlQuery(mainConn()).exec("INSERT INTO 부서코드 (부서코드, 부서명) VALUES ('900', '시험부')")
+        && QFile::copy(other.file("GenDB.MDB-wal"), file + "-wal");
+    closeDatabases();
+    return ok;
+}
+
+// Random bytes over pages first to last (counted from 1) of a database file.
+bool damagePages(const QString& file, int first, int last)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray header = f.read(100);
+    const int pageSize = (uchar(header.at(16)) << 8) | uchar(header.at(17));
+    QRandomGenerator random(first * 100 + last);
+    QByteArray noise(pageSize * (last - first + 1), Qt::Uninitialized);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    return pageSize >= 512 && f.size() >= qint64(pageSize) * last && f.seek(qint64(pageSize) * (first - 1))
+        && f.write(noise) == noise.size();
+}
+
+// The header of the file only: it no longer reads as a database.
+bool damageHeader(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.write(QByteArray(100, '\x5a')) == 100;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -198,7 +256,7 @@ private slots:
         fixtures::TestHome home;
         writeTemplate(home);
         SingleInstance first(home.path());
-        QVERIFY(first.acquire());
+        QCOMPARE(first.acquire(), SingleInstance::Claim::Held);
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         const QStringList before = listing(home.path());
 
@@ -215,6 +273,119 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(listing(home.path()), before);
         QVERIFY(!home.exists("Log"));
+    }
+
+    // A folder where the lock cannot be made is no second instance: the program says why, naming
+    // the folder, and ends with a failure, as the program's entry runs it.
+    void folderWithoutLock_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("lock path too long") << "long";
+    }
+    void folderWithoutLock()
+    {
+        QFETCH(QString, how);
+        fixtures::TestHome home;
+        writeTemplate(home);
+        QString folder = home.path();
+        if (how == "read-only") {
+            // Root writes into a read-only folder all the same; the long path below fails for
+            // root too.
+            if (geteuid() == 0)
+                QSKIP("running as root: a read-only folder is still writable");
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            // A folder whose own path the system takes (below 4,096 bytes), but not the path of
+            // a file in it.
+            while (folder.size() < 4090)
+                folder += "/" + QString(qMin(200, 4089 - int(folder.size())), QLatin1Char('d'));
+            QVERIFY(QDir().mkpath(folder));
+            qputenv("CHRONAL3_HOME", folder.toUtf8());
+        }
+        const QStringList before = listing(home.path());
+
+        fixtures::ScriptedPrompt prompt;
+        int status = 0;
+        {
+            Startup s;
+            status = s.start();
+        }
+        QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(status, 1);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+        QVERIFY2(prompt.lastText().contains(folder), qPrintable(prompt.lastText()));
+        QVERIFY(prompt.lastText().startsWith("프로그램 폴더에 파일을 만들 수 없어"));
+        QVERIFY(!mainConn().isOpen());
+        QCOMPARE(listing(home.path()), before);
+    }
+
+    // A damaged database file stops the start before anything is written to it: the message
+    // names the file, the status is a failure, and the file and its folder stay as they were.
+    void damagedDatabaseStops_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("leftLog");
+        QTest::newRow("pages 2 to 6") << "pages" << false;
+        QTest::newRow("header") << "header" << false;
+        QTest::newRow("pages 2 to 6, a log left behind") << "pages" << true;
+    }
+    void damagedDatabaseStops()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, leftLog);
+        fixtures::TestHome home;
+        QVERIFY(startOnce(home));
+        const QString file = home.file("Data/GenDB.MDB");
+        if (leftLog)
+            QVERIFY(leaveALog(file));
+        QVERIFY(damage == "pages" ? damagePages(file, 2, 6) : damageHeader(file));
+        const QByteArray damaged = bytesOf(file);
+        const QByteArray log = bytesOf(file + "-wal");
+        const QStringList before = listing(home.path());
+        const QStringList dataBefore = listing(home.file("Data"));
+
+        fixtures::ScriptedPrompt prompt;
+        int status = 0;
+        {
+            Startup s;
+            status = s.start();
+        }
+        QCOMPARE(status, 1);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+        QVERIFY2(prompt.lastText().startsWith("데이터베이스 파일이 손상되어"), qPrintable(prompt.lastText()));
+        QVERIFY(prompt.lastText().contains(file));
+        QVERIFY(!mainConn().isOpen());
+        QCOMPARE(bytesOf(file), damaged);
+        QCOMPARE(bytesOf(file + "-wal"), log);
+        QCOMPARE(home.exists("Data/GenDB.MDB-wal"), leftLog);
+        QVERIFY(!home.exists("Data/GenDB.MDB-shm"));
+        // Reading a log needs its index beside it for a moment (the folder's time changes);
+        // without one nothing at all is touched.
+        if (leftLog)
+            QCOMPARE(listing(home.file("Data")), dataBefore);
+        else
+            QCOMPARE(listing(home.path()), before);
+    }
+
+    // The check does not stop a sound database, also one whose last rows are still in a log
+    // left behind: they are read, not taken for damage.
+    void soundDatabaseWithALogLeftBehind()
+    {
+        fixtures::TestHome home;
+        QVERIFY(startOnce(home));
+        const QString file = home.file("Data/GenDB.MDB");
+        QVERIFY(leaveALog(file));
+        QString detail;
+        QCOMPARE(checkLocalDatabase(file, &detail), FileCheck::Sound);
+        QVERIFY(!home.exists("Data/GenDB.MDB-shm"));
+        fixtures::ScriptedPrompt prompt;
+        Startup s;
+        QCOMPARE(s.start(), Startup::kGoOn);
+        QVERIFY(prompt.asked.isEmpty());
+        QCOMPARE(fixtures::scalar("SELECT 부서명 FROM 부서코드 WHERE 부서코드 = '900'").toString(), QString("시험부"));
     }
 };
 

@@ -116,11 +116,14 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
-        QCOMPARE(w->minimumSize(), QSize(300, 200));
-        QCOMPARE(w->maximumSize(), QSize(300, 200));
-        const QPoint centre = main.screen()->availableGeometry().center();
-        // Centred within the width of the window's frame.
-        QVERIFY2((w->geometry().center() - centre).manhattanLength() <= 6, "centred on the screen");
+        // The size it gave itself is its outer size: the frame and caption take their part.
+        const QSize outer = w->size().grownBy(core::windowFrameMargins(w));
+        QCOMPARE(outer, QSize(300, 200));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        // Centred on the main window's work area.
+        const QRect frame(w->frameGeometry().topLeft(), outer);
+        QVERIFY2((frame.center() - main.clientArea().center()).manhattanLength() <= 2, "centred on the work area");
+        QVERIFY(main.clientArea().contains(frame));
 
         // Opened again: the same window, brought to the front.
         w->showMinimized();

@@ -80,6 +80,17 @@ bool connectedOnTcp(JobCase& c, OwnTerminal& t, int kind)
     return waitFor([&] { return job.st.ConnectOK; });
 }
 
+// T0001, a terminal of ASCII kind 0 on the pty pair (COM7), connected: NET_ON on the connect
+// timer's tick, NET_ONOK back.
+bool connectedOnPty(JobCase& c, OwnTerminal& t)
+{
+    c.addTerminal(kT1, 0, 0, "", 0, 1, 7);
+    auto& job = c.open();
+    job.cmdConnect();
+    job.tmrConnChk_Timer();
+    return waitFor([&] { return job.st.ConnectOK; });
+}
+
 // Lines of the event text copy in the program folder.
 QStringList textCopyLines(const events::EventJob& job)
 {
@@ -162,6 +173,23 @@ private slots:
         QVERIFY(waitFor([&] { return c.view.status() == "연결이 끊김"; }));
         QVERIFY(!job.st.ConnectOK);
         QVERIFY(!job.link().isUp());
+    }
+
+    // Every page pauses 300 ms in its middle: each page is one frame on the job's own port,
+    // asked for once, and every event is collected.
+    void aPauseInsideASerialPageIsWaitedFor()
+    {
+        JobCase c;
+        OwnTerminal t(termsim::Family::Ascii, 36);
+        if (!t.onPty())
+            QSKIP("socat is needed for a pseudo-terminal pair");
+        QVERIFY(connectedOnPty(c, t));
+        t.sim.terminal().faults().pauseAfterBytes = 137;
+        QVERIFY(c.read());
+        QCOMPARE(c.view.status(), events::kReadDoneText);
+        QCOMPARE(eventCount(), 36);
+        QCOMPARE(t.received("EVT_RD").size(), 3);
+        QVERIFY(textCopyLines(*c.job).filter("Error").isEmpty());
     }
 
     void aSilentSerialTerminalTimesOut()

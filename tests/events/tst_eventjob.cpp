@@ -133,6 +133,26 @@ private slots:
         QVERIFY(links::router().ownerOf(kT1).isEmpty());
     }
 
+    // A stored device number that no frame carries (300 would go out as 44): the connect is
+    // refused with the reason, and the terminal gets nothing.
+    void aDeviceNumberAboveAByteIsNotConnected()
+    {
+        ByteTerminal t(10, 44);
+        QSignalSpy connects(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        JobCase c;
+        c.addTerminal(kT1, 3, 1, "127.0.0.1", t.port(), 300);
+        c.open();
+        c.job->cmdConnect();
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QVERIFY(c.prompt.lastText().startsWith("단말기 [T0001]의 기기번호가 300입니다."));
+        QVERIFY(!c.job->st.ConnectOK);
+        QVERIFY(!c.job->link().tmrConnCheck.isActive());
+        QVERIFY(links::router().ownerOf(kT1).isEmpty());
+        QTest::qWait(300);
+        QVERIFY(t.received().isEmpty());
+        QVERIFY(connects.isEmpty());
+    }
+
     // --- Connecting ---------------------------------------------------------------------------
 
     void connectCountsOnTheSharedLink()
@@ -423,6 +443,46 @@ private slots:
         QVERIFY(c.read());
         QCOMPARE(c.view.status(), events::kReadDoneText);
         QCOMPARE(eventCount(), 100);
+    }
+
+    // Every page pauses 300 ms after its first 224 bytes, as a resent segment or a slow adapter
+    // makes it: each page is one frame, asked for once, and every event is collected.
+    void aPauseInsideAPageIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("pty") << true;
+    }
+    void aPauseInsideAPageIsWaitedFor()
+    {
+        QFETCH(bool, serial);
+        linktest::SerialTerminal pty; // outlives the case: the port closes before its other end
+        ByteTerminal net(60);
+        JobCase c;
+        termsim::Terminal* terminal = &net.sim.terminal();
+        if (serial) {
+            if (!pty.start(5))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            terminal = &pty.sim->terminal();
+            terminal->eventMemory().setPageMs(0);
+            terminal->eventMemory().fill(60, QDateTime(QDate(2023, 5, 1), QTime(8, 0)));
+            c.addTerminal(kT1, 3, 0, " ", 0, 1, 5);
+            c.open();
+            QVERIFY(c.connect());
+        } else {
+            QVERIFY(c.connectedKx1(net));
+        }
+        terminal->faults().pauseAfterBytes = 224;
+        QVERIFY(c.read());
+        QCOMPARE(c.view.status(), events::kReadDoneText);
+        QCOMPARE(eventCount(), 60);
+        QList<qint64> asked;
+        for (const QByteArray& r : serial ? pty.received() : net.received())
+            if (const auto p = proto::EventReadRequest::parse(testhex::view(r)); p && p->command == proto::cmd::kEventReadPage)
+                asked.append(p->first);
+        QCOMPARE(asked, (QList<qint64>{0, 20, 40}));
+        QVERIFY(c.logLines("CRC Fail").isEmpty());
+        QVERIFY(c.logLines("Frame Drop").isEmpty());
     }
 
     void badFramesAreAskedAgainUpToTen()

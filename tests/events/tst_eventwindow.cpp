@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("자료받기"));
         QCOMPARE(w->heading()->text(), QString("T0001-본관    자료받기"));
         QCOMPARE(w->statusLine()->text(), events::kSelectTerminalText);
-        QCOMPARE(w->height(), ui::twipsToPixels(5745));
+        // 5745 twips high with its caption and frame.
+        QCOMPARE(w->size().grownBy(core::windowFrameMargins(w)).height(), ui::twipsToPixels(5745));
         QCOMPARE(w->grid()->rowCount(), 1);
         QCOMPARE(w->grid()->cell(0, 3), QString("TCP/IP"));
         for (int i : {0, 1, 2, 3, 6})
@@ -90,7 +91,7 @@ private slots:
         QPointer<events::frmEvent> w = openWindow();
         QVERIFY(w);
         QVERIFY(w->strip());
-        QCOMPARE(w->height(), ui::twipsToPixels(1355));
+        QCOMPARE(w->size().grownBy(core::windowFrameMargins(w)).height(), ui::twipsToPixels(1355));
         QCOMPARE(w->windowTitle(), QString("자료받기   [T0002 - 별관]"));
         QCOMPARE(w->statusLine()->text(), events::kReadingText);
         QVERIFY(w->grid()->x() >= ui::twipsToPixels(17845));

@@ -86,6 +86,47 @@ struct NetJob {
     JobLink::Opened opened;
 };
 
+// A job on a link of its own to a terminal of either family: over TCP to a terminal waiting on
+// the loopback (an ASCII kind, or a KDR-610, which has no persistent link), or on a pty pair (an
+// ASCII kind on COM5, or the desk card reader, a byte-family device without a terminal row).
+struct OwnLinkJob {
+    enum class Start { Up, NoPty, Failed };
+    Start start(const QString& link, bool ascii, int quietMs)
+    {
+        const termsim::Family family = ascii ? termsim::Family::Ascii : termsim::Family::Byte;
+        const LinkFamily linkFamily = ascii ? LinkFamily::Ascii : LinkFamily::Byte;
+        if (link == "tcp") {
+            net = std::make_unique<ClientTerminal>(1, family);
+            sim = &net->sim;
+            c.addTerminal("T0001", ascii ? 0 : 4, 1, "127.0.0.1", net->port());
+            if (job.open(core::GetTermInfo("T0001"), settings(linkFamily, quietMs)) != JobLink::Opened::Ok
+                || job.path() != JobLink::Path::OwnClient || !QTest::qWaitFor([&] { return r.up.size() == 1; }, 5000))
+                return Start::Failed;
+        } else {
+            if (!serial.start(5, 1, family))
+                return Start::NoPty;
+            sim = serial.sim.get();
+            JobLink::Opened opened;
+            if (ascii) {
+                c.addTerminal("T0001", 0, 0, " ", 0, 1, 5);
+                opened = job.open(core::GetTermInfo("T0001"), settings(linkFamily, quietMs));
+            } else {
+                opened = job.openPort("COM5", settings(linkFamily, quietMs, 115200));
+            }
+            if (opened != JobLink::Opened::Ok || job.path() != JobLink::Path::OwnSerial)
+                return Start::Failed;
+        }
+        return job.isUp() ? Start::Up : Start::Failed;
+    }
+
+    SerialTerminal serial; // outlives the case: the port closes before its other end
+    LinkCase c;
+    std::unique_ptr<ClientTerminal> net;
+    termsim::SimulatedTerminal* sim = nullptr;
+    JobLink job{"frmEvent"};
+    JobRecorder r{job};
+};
+
 proto::StoredEventRecord cardEvent(quint32 card)
 {
     proto::StoredEventRecord r;
@@ -119,36 +160,14 @@ private slots:
         QFETCH(QString, link);
         QFETCH(bool, ascii);
         QFETCH(QString, pieces);
-        LinkCase c;
-        const termsim::Family family = ascii ? termsim::Family::Ascii : termsim::Family::Byte;
-        const LinkFamily linkFamily = ascii ? LinkFamily::Ascii : LinkFamily::Byte;
-        std::unique_ptr<ClientTerminal> net;
-        SerialTerminal serial;
-        termsim::SimulatedTerminal* sim = nullptr;
-        JobLink job("frmEvent");
-        JobRecorder r(job);
-        if (link == "tcp") {
-            net = std::make_unique<ClientTerminal>(1, family);
-            sim = &net->sim;
-            // A KDR-610 (kind 4) has no persistent link: the job connects by itself.
-            c.addTerminal("T0001", ascii ? 0 : 4, 1, "127.0.0.1", net->port());
-            QCOMPARE(job.open(core::GetTermInfo("T0001"), settings(linkFamily)), JobLink::Opened::Ok);
-            QCOMPARE(job.path(), JobLink::Path::OwnClient);
-            QTRY_COMPARE(r.up.size(), 1);
-        } else {
-            if (!serial.start(5, 1, family))
-                QSKIP("socat could not make a pseudo-terminal pair");
-            sim = serial.sim.get();
-            if (ascii) {
-                c.addTerminal("T0001", 0, 0, " ", 0, 1, 5);
-                QCOMPARE(job.open(core::GetTermInfo("T0001"), settings(linkFamily)), JobLink::Opened::Ok);
-            } else {
-                // The desk card reader: a serial device with no terminal row.
-                QCOMPARE(job.openPort("COM5", settings(linkFamily, kNoQuietEnd, 115200)), JobLink::Opened::Ok);
-            }
-            QCOMPARE(job.path(), JobLink::Path::OwnSerial);
-        }
-        QVERIFY(job.isUp());
+        OwnLinkJob o;
+        const OwnLinkJob::Start started = o.start(link, ascii, kNoQuietEnd);
+        if (started == OwnLinkJob::Start::NoPty)
+            QSKIP("socat could not make a pseudo-terminal pair");
+        QCOMPARE(started, OwnLinkJob::Start::Up);
+        JobLink& job = o.job;
+        JobRecorder& r = o.r;
+        termsim::SimulatedTerminal* sim = o.sim;
 
         const QByteArray request = ascii ? q(proto::ascii::netOn(1)) : q(proto::versionRequest(1));
         QList<QByteArray> expected;
@@ -176,6 +195,52 @@ private slots:
         job.tmrRcvEnd_Timer();
         QCOMPARE(r.frames.size(), expected.size());
         QCOMPARE(r.bad.size(), 0);
+    }
+
+    // A pause longer than the quiet time inside a reply of known length does not cut it; the
+    // start of a reply whose rest never comes is given up, and logged, when the job asks again.
+    void aPauseDoesNotCutAReplyOfKnownLength_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("ascii");
+        for (const char* link : {"tcp", "pty"})
+            for (bool ascii : {true, false})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(link, ascii ? "ascii" : "byte"))) << QString(link) << ascii;
+    }
+    void aPauseDoesNotCutAReplyOfKnownLength()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, ascii);
+        OwnLinkJob o;
+        const OwnLinkJob::Start started = o.start(link, ascii, 20);
+        if (started == OwnLinkJob::Start::NoPty)
+            QSKIP("socat could not make a pseudo-terminal pair");
+        QCOMPARE(started, OwnLinkJob::Start::Up);
+        termsim::Terminal& terminal = o.sim->terminal();
+
+        const QByteArray request = ascii ? q(proto::ascii::configRead()) : q(proto::versionRequest(1));
+        terminal.faults().pauseAfterBytes = ascii ? 129 : 6;
+        terminal.faults().pauseMs = 150;
+        QVERIFY(o.job.send(request));
+        QTRY_COMPARE(o.r.frames.size(), 1);
+        const QByteArray reply = o.r.got().first();
+        QCOMPARE(reply.size(), ascii ? 258 : 12);
+        QVERIFY(ascii ? proto::AsciiCommandFrame::crcOk(links::view(reply)) : proto::ByteCommandFrame::crcOk(links::view(reply)));
+        QCOMPARE(o.r.bad.size(), 0);
+
+        const QByteArray start = reply.left(reply.size() / 2);
+        terminal.faults() = {};
+        terminal.scriptAnswer({pb(start)});
+        QVERIFY(o.job.send(request));
+        QTRY_COMPARE(o.job.receivedCount(), int(start.size()));
+        QTest::qWait(80);
+        QCOMPARE(o.job.receivedCount(), int(start.size()));
+        QVERIFY(o.job.send(request));
+        QCOMPARE(o.job.receivedCount(), 0);
+        QCOMPARE(o.c.logLines("Frame Drop||" + links::frameLogDetail(start)).size(), 1);
+        QTRY_COMPARE(o.r.frames.size(), 2);
+        QCOMPARE(o.r.got().last(), reply);
+        QCOMPARE(o.r.bad.size(), 0);
     }
 
     // --- The ASCII reply table ---------------------------------------------------------

@@ -157,6 +157,57 @@ private slots:
         QCOMPARE(c.logLines("단말기PORT 오류").size(), 1);
     }
 
+    // A stored device number that no frame carries (300 would go out as its low byte, 44): the
+    // terminal gets no link and no remote command, and the logs and the operator are told why.
+    void aDeviceNumberAboveAByteGetsNoLinkAndNoCommand_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("client link") << false;
+        QTest::newRow("serial port") << true;
+    }
+    void aDeviceNumberAboveAByteGetsNoLinkAndNoCommand()
+    {
+        QFETCH(bool, serial);
+        linktest::SerialTerminal pty;
+        LinkCase c;
+        std::unique_ptr<ClientTerminal> net;
+        termsim::SimulatedTerminal* sim = nullptr;
+        if (serial) {
+            if (!pty.start(5, 44))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            sim = pty.sim.get();
+            c.addTerminal("A0001", 3, 0, " ", 0, 300, 5);
+        } else {
+            net = std::make_unique<ClientTerminal>(44);
+            sim = &net->sim;
+            c.addTerminal("A0001", 3, 1, "127.0.0.1", net->port(), 300);
+        }
+        QSignalSpy requests(sim, &termsim::SimulatedTerminal::requestReceived);
+        QSignalSpy connects(sim, &termsim::SimulatedTerminal::linkUp);
+        c.set->FindTermKX1_Socket();
+        if (!serial) {
+            QCOMPARE(c.set->linkState(0), int(links::kSockClosed));
+            QCOMPARE(c.logLines("Conn||기기번호 오류 : 300").size(), 1);
+        }
+        c.set->Remote_Start("DOOR", "A0001");
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QCOMPARE(c.prompt.lastText(),
+                 QString("단말기 [A0001]의 기기번호가 300입니다. 기기번호는 0부터 255까지만 사용할 수 있습니다.\r\n"
+                         "단말기정보에서 기기번호를 변경후 다시 작업을 수행하십시오."));
+        QVERIFY(links::router().ownerOf("A0001").isEmpty());
+        QCOMPARE(c.dash.msgEndStarts, 0);
+        if (!serial) {
+            // Its poll ticks find no link to poll.
+            for (int t = 0; t < 5; ++t)
+                c.set->tmrMain_Timer(0);
+        }
+        QTest::qWait(300);
+        QVERIFY(requests.isEmpty());
+        if (!serial)
+            QVERIFY(connects.isEmpty());
+    }
+
     // --- Version check, polling, rebuild ----------------------------------------------------
 
     void versionAtConnectOrAccept_data()
@@ -319,7 +370,6 @@ private slots:
         QTest::newRow("error answer") << withCrc(bytes({0x42, 0x01, 0x83, 0, 0, 0, 0, 3})) << "CRC OK||";
         QTest::newRow("first byte 0") << bytes({0x00, 0x42, 0x01, 0x67, 0x00, 0x00}) << "Frame Drop||";
         QTest::newRow("first byte not B") << bytes({0x41, 0x01, 0x67, 0x12, 0x34, 0x56, 0x78}) << "Frame Drop||";
-        QTest::newRow("too short for its command") << withCrc(bytes({0x42, 0x01, 0x63, 0x25, 0x03})) << "CRC Fail||";
         QTest::newRow("three bytes") << bytes({0x42, 0x01, 0x7A}) << "Frame Drop||";
     }
     void framesThatDoNotFitAreDroppedAndLogged()
@@ -340,6 +390,35 @@ private slots:
         QCOMPARE(c.logLines(log + QString::fromLatin1(frame.toHex().toUpper())).size(), 1);
         QCOMPARE(events.frames.size(), log == "CRC OK||" ? 1 : 0);
         QCOMPARE(events.recalls, log == "CRC OK||" ? 0 : 1);
+    }
+
+    // A reply whose length is known waits through any pause for its rest; the start of one whose
+    // rest never comes is given up, and logged, when the next request goes out.
+    void aFrameOfKnownLengthWaitsForItsRest()
+    {
+        ClaimedLink k;
+        links::LinkSet& set = *k.c.set;
+        QTRY_COMPARE(set.linkState(0), int(links::kSockConnected));
+
+        const QByteArray clock = withCrc(bytes({0x42, 0x01, 0x63, 0x25, 0x03, 0x07, 0x08, 0x05, 0x09}));
+        k.terminal.write(clock.left(5));
+        QTRY_COMPARE(set.receivedCount(0), 5);
+        for (int tick = 0; tick < 20; ++tick)
+            set.tmrRcvEndLAN_Timer(0);
+        QCOMPARE(set.receivedCount(0), 5);
+        QVERIFY(k.events.frames.isEmpty());
+        k.terminal.write(clock.mid(5));
+        QTRY_COMPARE(k.events.frames.size(), 1);
+        QCOMPARE(k.events.frames.first(), clock);
+        QCOMPARE(k.c.logLines("CRC OK||" + QString::fromLatin1(clock.toHex().toUpper())).size(), 1);
+
+        k.terminal.write(clock.left(5));
+        QTRY_COMPARE(set.receivedCount(0), 5);
+        QVERIFY(set.sendOnLink(0, kPoll1));
+        QCOMPARE(set.receivedCount(0), 0);
+        QCOMPARE(k.c.logLines("Frame Drop||" + QString::fromLatin1(clock.left(5).toHex().toUpper())).size(), 1);
+        QCOMPARE(k.events.recalls, 0);
+        QCOMPARE(k.events.frames.size(), 1);
     }
 
     void twoRepliesInOnePieceAreTwoFrames()

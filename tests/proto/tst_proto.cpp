@@ -6,6 +6,7 @@
 
 #include "link/proto/AsciiCommands.h"
 #include "link/proto/AsciiConfigBlock.h"
+#include "link/proto/AsciiRegReplies.h"
 #include "link/proto/BcdClock.h"
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Crc16.h"
@@ -294,9 +295,12 @@ private slots:
         QTest::newRow("0x93 module S") << reply(0x93, 12, 0, 1) << "S" << 394 << 394;
         QTest::newRow("0x93 module N") << reply(0x93, 12, 0, 1) << "N" << 410 << 410;
         QTest::newRow("0x93 unknown module") << reply(0x93, 12, 0, 1) << "X" << kNone << kNone;
-        QTest::newRow("0x82 error answer") << reply(0x82, 10, 0, 3) << "S" << 31 << 10;
-        QTest::newRow("0x83 error answer") << reply(0x83, 10, 0, 3) << "S" << 449 << 10;
-        QTest::newRow("0x72 error answer") << reply(0x72, 10, 0, 3) << "S" << 31 << 10;
+        // At arrival the error answer may be what came: no length, so that quiet time ends it.
+        QTest::newRow("0x82 error answer") << reply(0x82, 10, 0, 3) << "S" << kNone << 10;
+        QTest::newRow("0x83 error answer") << reply(0x83, 10, 0, 3) << "S" << kNone << 10;
+        QTest::newRow("0x72 error answer") << reply(0x72, 10, 0, 3) << "S" << kNone << 10;
+        QTest::newRow("0x83 beyond the error answer") << reply(0x83, 11, 0, 3) << "S" << 449 << 10;
+        QTest::newRow("0x83 byte 7 not arrived") << hex("42 01 83 00 00") << "S" << 449 << 449;
         QTest::newRow("0x73 page") << reply(0x73, 10, 0, 2) << "S" << 449 << 449;
         QTest::newRow("0x82 short frame") << reply(0x82, 6) << "S" << 31 << 31;
         QTest::newRow("config read") << reply(0x61, 6) << "S" << 405 << 405;
@@ -496,6 +500,60 @@ private slots:
         QVERIFY(!assembler.tick());
         QVERIFY(!assembler.tick());
         QCOMPARE(q(*assembler.tick()), answer);
+    }
+
+    // A frame whose length is known is not ended by quiet time, however long a pause inside it:
+    // its second part completes it once.
+    void aPauseInsideAFrameOfKnownLength_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("pauseAt");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("event page") << reply(0x83, 449, 0, 0x10) << 224 << "byte";
+        QTest::newRow("event page, byte 7 is 3") << reply(0x83, 449, 0, 3) << 224 << "byte";
+        QTest::newRow("template of module D") << reply(0x93, 490, 0, 1) << 245 << "byte";
+        QTest::newRow("ASCII event page") << asciiFrame("EVT_RD\x08", 274) << 137 << "ascii";
+        QTest::newRow("ASCII template of 480") << q(ascii::fingerReadReply(0x0012AB34, 1, 1, Bytes(480, 0x55))) << 247
+                                               << "ascii";
+        QTest::newRow("ASCII template of 384") << q(ascii::fingerReadReply(0x0012AB34, 1, 1, Bytes(384, 0x55))) << 200
+                                               << "ascii";
+        QTest::newRow("streamed user page") << q(ascii::userReadPage(Bytes(22, 0x81))) << 137 << "stream";
+    }
+    void aPauseInsideAFrameOfKnownLength()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(int, pauseAt);
+        QFETCH(QString, rule);
+        LengthRule r = rule == "byte" ? byteReplyRule([] { return 'D'; })
+                     : rule == "ascii" ? asciiReplyRule()
+                                       : LengthRule(&ascii::userReadStreamLength);
+        FrameAssembler assembler(r);
+        QVERIFY(assembler.push(view(frame.left(pauseAt))).frames.empty());
+        for (int tick = 0; tick < 20; ++tick)
+            QVERIFY(!assembler.tick());
+        QCOMPARE(int(assembler.collected().size()), pauseAt);
+        const auto arrival = assembler.push(view(frame.mid(pauseAt) + reply(0x51, 9).left(2)));
+        QCOMPARE(arrival.frames.size(), std::size_t(1));
+        QCOMPARE(q(arrival.frames[0]), frame);
+        // What followed starts the next frame; the next request's clear hands it back.
+        QCOMPARE(q(assembler.clear()), reply(0x51, 9).left(2));
+        QVERIFY(!assembler.collecting());
+    }
+
+    // While a user list streams, its end is no page: quiet time ends it.
+    void theEndOfAUserListStreamEndsByQuietTime()
+    {
+        FrameAssembler assembler(&ascii::userReadStreamLength, kReceiveCapacity, 1);
+        const QByteArray page = q(ascii::userReadPage(Bytes(22, 0x81)));
+        const QByteArray end = q(ascii::userReadEnd());
+        const auto arrival = assembler.push(view(page + end));
+        QCOMPARE(arrival.frames.size(), std::size_t(1));
+        QCOMPARE(q(arrival.frames[0]), page);
+        QCOMPARE(q(*assembler.tick()), end);
+        // Bytes that may still become the end wait for quiet time too; anything else is a page.
+        QVERIFY(!ascii::userReadStreamLength(view(QByteArray("USE_R"))));
+        QCOMPARE(ascii::userReadStreamLength(view(QByteArray("USE_RDPG"))), std::optional<std::size_t>(274));
+        QCOMPARE(ascii::userReadStreamLength(view(QByteArray("\xFF\xFF"))), std::optional<std::size_t>(274));
     }
 
     void assemblyFollowsTheFingerModule()

@@ -10,7 +10,7 @@
 #include "link/proto/ByteCommands.h"
 #include "link/proto/Frames.h"
 #include "link/proto/RegReplies.h"
-#include "users/RegEngine.h"
+#include "registration/RegEngine.h"
 
 #include <QMap>
 #include <functional>

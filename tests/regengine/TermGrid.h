@@ -1,7 +1,7 @@
 #pragma once
 // VSFGTermCard as data for the registration tab's logic: its rows, selection and current row; the
 // rows shown and the reloads are recorded.
-#include "users/RegCommands.h"
+#include "registration/RegCommands.h"
 
 namespace regtest {
 

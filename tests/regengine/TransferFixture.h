@@ -4,8 +4,8 @@
 // of either family is made with the identity the case needs.
 #include "RegFixture.h"
 
-#include "users/RegList.h"
-#include "users/RegTransfer.h"
+#include "registration/RegList.h"
+#include "registration/RegTransfer.h"
 
 #include "termsim/SimulatedTerminal.h"
 

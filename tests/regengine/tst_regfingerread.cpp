@@ -7,7 +7,7 @@
 #include "core/Database.h"
 #include "core/State.h"
 #include "core/db/Sql.h"
-#include "users/RegFingerRead.h"
+#include "registration/RegFingerRead.h"
 
 using namespace regtest;
 using users::FingerRead;

@@ -8,9 +8,9 @@
 #include "core/State.h"
 #include "core/db/Sql.h"
 #include "link/proto/RegRequests.h"
-#include "users/RegFingerRead.h"
-#include "users/RegList.h"
-#include "users/RegTabWork.h"
+#include "registration/RegBulkSend.h"
+#include "registration/RegFingerRead.h"
+#include "registration/RegList.h"
 
 using regtest::hex;
 using regtest::q;
@@ -38,6 +38,18 @@ struct FullCase : TransferCase {
         QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
         core::G().gFingerModule = QString(QChar(module));
         engine.display.ctTextVersion = kKx1D;
+    }
+    // The fingerprint read's steps of `reader` wired into the engine.
+    void readsWith(users::FingerRead& reader)
+    {
+        steps.actions["User_FNGRead2"] = [&reader] { reader.User_FNGRead2(); };
+        steps.actions["User_FNGReadNext"] = [this, &reader] { reader.User_FNGReadNext(engine.mFNGReadScope); };
+        steps.actions["User_FNGReadRequest"] = [&reader] { reader.User_FNGReadRequest(); };
+        steps.actions["User_FNGDataSave"] = [this, &reader] { reader.User_FNGDataSave(steps.calls.last().section(' ', 1)); };
+        steps.actions["User_FNGDataSaveKX1"] = [this, &reader] {
+            reader.User_FNGDataSaveKX1(steps.calls.last().section(' ', 1, 1), steps.templates.last(),
+                                       steps.calls.last().section(' ', 2).toInt());
+        };
     }
     int state(const QString& card) const { return pcRow(card) ? pcRow(card)->state : -1; }
     int sent(const QString& card) const { return pcRow(card) ? pcRow(card)->fingerSent : -1; }
@@ -215,14 +227,7 @@ private slots:
         regtest::TermGrid grid;
         grid.rows = taken;
         users::FingerRead reader(c.engine, grid);
-        c.steps.actions["User_FNGRead2"] = [&] { reader.User_FNGRead2(); };
-        c.steps.actions["User_FNGReadNext"] = [&] { reader.User_FNGReadNext(c.engine.mFNGReadScope); };
-        c.steps.actions["User_FNGReadRequest"] = [&] { reader.User_FNGReadRequest(); };
-        c.steps.actions["User_FNGDataSave"] = [&] { reader.User_FNGDataSave(c.steps.calls.last().section(' ', 1)); };
-        c.steps.actions["User_FNGDataSaveKX1"] = [&] {
-            reader.User_FNGDataSaveKX1(c.steps.calls.last().section(' ', 1, 1), c.steps.templates.last(),
-                                       c.steps.calls.last().section(' ', 2).toInt());
-        };
+        c.readsWith(reader);
         c.engine.display.ctTextVersion = kKx1D;
         c.open("지문정보전체읽기");
         QTRY_VERIFY_WITH_TIMEOUT(!c.engine.jobOpen(), 60000);
@@ -243,6 +248,58 @@ private slots:
             QCOMPARE(proto::cardAt(proto::ByteView(b.memory().users().at(slot).data(), 22), 1), card);
             QCOMPARE(b.memory().templatesOf(card), a.memory().templatesOf(card));
         }
+    }
+
+    // Every 490-byte template reply pauses 300 ms in its middle, as a resent segment or a slow
+    // adapter makes it: each reply is one frame, asked for once, and every template is stored.
+    void aPauseInsideATemplateReplyIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("pty") << true;
+    }
+    void aPauseInsideATemplateReplyIsWaitedFor()
+    {
+        QFETCH(bool, serial);
+        Terminal t(termsim::Family::Byte, 'D');
+        FullCase c;
+        t.memory().fill(3);
+        regtest::TermGrid grid;
+        for (const auto& [slot, record] : t.memory().users()) {
+            const quint32 card = proto::cardAt(proto::ByteView(record.data(), record.size()), 1);
+            for (int f = 1; f <= 2; ++f)
+                t.memory().putTemplate(card, termsim::UserMemory::makeTemplate(card, f, 480));
+            grid.rows << users::TermUser{int(slot) + 1, cardText(card), QStringLiteral("U%1").arg(slot + 1)};
+        }
+        if (serial) {
+            if (!t.onPty(5))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            c.addTerminal("T0001", 3, 0, " ", 0, 1, 5);
+            core::G().gFingerModule = "D";
+            c.engine.display.ctTextVersion = kKx1D;
+        } else {
+            c.kx1(t, 'D');
+        }
+        t.sim.terminal().faults().pauseAfterBytes = 245;
+        users::FingerRead reader(c.engine, grid);
+        c.readsWith(reader);
+        c.open("지문정보전체읽기");
+        QTRY_VERIFY_WITH_TIMEOUT(!c.engine.jobOpen(), 30000);
+
+        QCOMPARE(c.count("SELECT COUNT(*) FROM 지문정보"), 6);
+        for (const auto& [slot, record] : t.memory().users()) {
+            const quint32 card = proto::cardAt(proto::ByteView(record.data(), record.size()), 1);
+            const auto& held = t.memory().templatesOf(card);
+            for (int f = 1; f <= 2; ++f)
+                QCOMPARE(fixtures::scalar("SELECT 지문정보 FROM 지문정보 WHERE 카드번호 = ? AND 지문순번 = ?", {cardText(card), f})
+                             .toString(),
+                         QString::fromLatin1(q(held.at(std::size_t(f - 1))).toHex().toUpper()));
+        }
+        // One count a user, one request a template: nothing was asked again.
+        QCOMPARE(t.kinds().count("92"), 3);
+        QCOMPARE(t.kinds().count("93"), 6);
+        QVERIFY(c.logLines("CRC Fail").isEmpty());
+        QVERIFY(c.logLines("Frame Drop").isEmpty());
     }
 };
 

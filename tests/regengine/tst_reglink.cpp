@@ -170,6 +170,53 @@ private slots:
         QTRY_VERIFY(!c.engine.jobOpen());
         QCOMPARE(c.engine.mJobName, QString());
         QCOMPARE(c.steps.calls, QStringList{"User_RegListView"}); // the end of every ASCII job
+        // The terminal's "XXOK" ends a refused job: the refusal stays, it never reads as done.
+        QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 기기번호를 정확히 설정하시기 바랍니다. 기기번호 = 2"));
+    }
+
+    // Every frame carries the device number in one byte: a stored 300 would go out as 44 and
+    // reach device 44. No job starts, the operator is told why, and the terminal gets nothing.
+    void aDeviceNumberAboveAByteStartsNoJob_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("TRM-2700, client") << 2 << "환경읽기";
+        QTest::newRow("KX1 on the link set") << 3 << "버전확인";
+        QTest::newRow("KDR-610, client") << 4 << "버전확인";
+    }
+    void aDeviceNumberAboveAByteStartsNoJob()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, job);
+        RegCase c;
+        // The terminal that a cut number addresses.
+        ClientTerminal t(44, kind == 2 ? termsim::Family::Ascii : termsim::Family::Byte);
+        QSignalSpy connects(&t.sim, &termsim::SimulatedTerminal::linkUp);
+        c.addTerminal("T0001", kind, 1, "127.0.0.1", t.port(), 300);
+        c.set->FindTermKX1_Socket();
+        c.open(job);
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+        QCOMPARE(c.prompt.lastText(),
+                 QString("단말기 [T0001]의 기기번호가 300입니다. 기기번호는 0부터 255까지만 사용할 수 있습니다.\r\n"
+                         "단말기정보에서 기기번호를 변경후 다시 작업을 수행하십시오."));
+        QVERIFY(!c.engine.jobOpen());
+        QCOMPARE(c.engine.mJobName, QString());
+        QVERIFY(!c.engine.tmrConnCheck.isActive());
+        QVERIFY(!c.engine.tmrConnChk.isActive());
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(!links::router().anyClaim());
+        // The window's tick handlers find no job to send for.
+        c.engine.tmrConnChk_Timer();
+        c.engine.tmrVer_Timer();
+        QTest::qWait(300);
+        QVERIFY(t.requests.isEmpty());
+        QVERIFY(connects.isEmpty());
+        QVERIFY(c.logLines("Click").isEmpty());
+        // The main window gives such a terminal no persistent link either, and logs why.
+        if (kind == 3)
+            QCOMPARE(c.logLines("Conn||기기번호 오류 : 300").size(), 1);
     }
 
     void aSilentTerminalEndsInConnectFailed_data()
@@ -276,6 +323,32 @@ private slots:
         QVERIFY(c.steps.calls.isEmpty());
     }
 
+    // A terminal that takes the link but never answers NET_PG has not confirmed program mode: the
+    // job ends with "통신실패" when the closing watch falls due.
+    void programModeUnansweredIsAFailure()
+    {
+        RegCase c;
+        ClientTerminal t(1, termsim::Family::Ascii);
+        t.sim.terminal().silentTo().insert("NET_PG");
+        c.steps.tab = 2;
+        c.addTerminal("T0001", 0, 1, "127.0.0.1", t.port(), 1);
+        c.open("PG진입");
+        connectNow(c);
+        QTRY_COMPARE(t.requests.size(), 2);
+        QVERIFY(c.engine.tmrClosing.isActive());
+        QCOMPARE(c.engine.tmrClosing.interval(), 5000);
+        QTest::qWait(300);
+        QVERIFY(c.engine.jobOpen());
+        QVERIFY(c.prompt.asked.isEmpty());
+        c.engine.tmrClosing.stop();
+        c.engine.tmrClosing_Timer();
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("통신실패"));
+        QCOMPARE(c.prompt.lastText(), QString("통신중 오류가 발생하였습니다. 다시 작업을 수행하십시오."));
+        QVERIFY(!c.engine.jobOpen());
+        QVERIFY(!c.engine.display.cfgBarShown);
+    }
+
     void quietTimeFollowsTheSignalTicks_data()
     {
         QTest::addColumn<int>("ticks");
@@ -300,26 +373,42 @@ private slots:
 
     // --- Byte family: the job link ---------------------------------------------------------------
 
-    void aSilentByteTerminalGetsThreeVersionRequests_data()
+    void aSilentByteTerminalGetsThreeVersionRequestsThenConnectFailed_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
-        QTest::newRow("KDR-610, client") << 4 << 1;
-        QTest::newRow("KX1 without a persistent link, client") << 3 << 1;
-        QTest::newRow("KDR-610, server") << 4 << 2;
+        QTest::addColumn<bool>("persistent");
+        QTest::newRow("KX1 on its persistent link") << 3 << 1 << true;
+        QTest::newRow("KX1 on the main window's serial port") << 3 << 0 << false;
+        QTest::newRow("KDR-610, client") << 4 << 1 << false;
+        QTest::newRow("KX1 without a persistent link, client") << 3 << 1 << false;
+        QTest::newRow("KDR-610, server") << 4 << 2 << false;
     }
-    void aSilentByteTerminalGetsThreeVersionRequests()
+    void aSilentByteTerminalGetsThreeVersionRequestsThenConnectFailed()
     {
         QFETCH(int, kind);
         QFETCH(int, type);
+        QFETCH(bool, persistent);
+        SerialTerminal pty; // outlives the case: the port is closed before its other end goes
         RegCase c;
         std::unique_ptr<ClientTerminal> client;
         std::unique_ptr<termsim::SimulatedTerminal> server;
         std::unique_ptr<QSignalSpy> spy;
-        if (type == 1) {
+        if (type == 0) {
+            if (!pty.start(5, 1, termsim::Family::Byte))
+                QSKIP("socat could not make a pseudo-terminal pair");
+            c.addTerminal("T0001", kind, 0, " ", 0, 1, 5);
+            pty.sim->terminal().faults().silent = true;
+            spy = std::make_unique<QSignalSpy>(pty.sim.get(), &termsim::SimulatedTerminal::requestReceived);
+        } else if (type == 1) {
             client = std::make_unique<ClientTerminal>(1, termsim::Family::Byte);
-            client->sim.terminal().faults().silent = true;
             c.addTerminal("T0001", kind, 1, "127.0.0.1", client->port(), 1);
+            if (persistent) {
+                // The link is up and the terminal answered the link's own version request.
+                c.set->FindTermKX1_Socket();
+                QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+            }
+            client->sim.terminal().faults().silent = true;
             spy = std::make_unique<QSignalSpy>(&client->sim, &termsim::SimulatedTerminal::requestReceived);
         } else {
             const quint16 port = linktest::freePort();
@@ -329,10 +418,16 @@ private slots:
             spy = std::make_unique<QSignalSpy>(server.get(), &termsim::SimulatedTerminal::requestReceived);
         }
         c.open("버전확인");
-        QCOMPARE(c.engine.link().path(), type == 1 ? links::JobLink::Path::OwnClient : links::JobLink::Path::OwnServer);
+        const auto path = persistent ? links::JobLink::Path::SharedLink
+                        : type == 0  ? links::JobLink::Path::MainSerial
+                        : type == 1  ? links::JobLink::Path::OwnClient
+                                     : links::JobLink::Path::OwnServer;
+        QCOMPARE(c.engine.link().path(), path);
+        QCOMPARE(c.engine.tmrConnCheck.interval(), type == 0 ? 3000 : 5000);
         if (server)
             server->connectTo("127.0.0.1", core::GetField(c.engine.mTermInfo, 7).toUShort(), 100000);
-        // The job starts when its own link comes up: the first request 200 ms later.
+        // The job starts at once on the persistent link, else when its own link comes up: the
+        // first request 200 ms later.
         QTRY_VERIFY(c.engine.tmrVer.isActive());
         QCOMPARE(c.engine.tmrVer.interval(), 200);
         for (int n = 1; n <= 3; ++n) {
@@ -342,14 +437,32 @@ private slots:
             QTRY_COMPARE(spy->size(), n);
             QCOMPARE(spy->last().at(0).toByteArray(), hex("41 01 67 ED 05"));
         }
+        // The fourth tick asks no more; the connection watch still runs and reports the silence
+        // when it falls due, 5 s after the start (3 s on a serial port).
         c.engine.tmrVer_Timer();
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(c.engine.tmrConnCheck.isActive());
+        QVERIFY(c.prompt.asked.isEmpty());
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 단말기와 연결을 준비중입니다. 잠시만 기다려 주시십시오."));
+        c.engine.tmrConnCheck.stop();
+        c.engine.tmrConnCheck_Timer();
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("연결실패"));
+        QCOMPARE(c.prompt.lastText(), QString("통신 연결에 실패하였습니다. 단말기정보 및 통신선로를 점검하시기 바랍니다."));
+        QCOMPARE(c.prompt.asked.last().icon, core::PromptIcon::Critical);
+        // The job has ended whole: no state, no timer, no claim on the main window's link.
         QCOMPARE(c.engine.mJobName, QString());
+        QCOMPARE(c.engine.mWorkName, QString());
         QVERIFY(!c.engine.jobOpen());
-        QVERIFY(!c.engine.tmrConnCheck.isActive());
-        QVERIFY(!c.engine.tmrDisconn.isActive());
+        QVERIFY(!c.engine.tmrVer.isActive());
+        QVERIFY(!c.engine.tmrConnpgb.isActive());
+        QVERIFY(!c.engine.display.connBarShown);
+        QVERIFY(!links::router().anyClaim());
+        QCOMPARE(core::G().gCurrentTask, QString());
+        if (persistent)
+            QVERIFY(c.set->isConnected("T0001")); // the main window's link stays
         QTest::qWait(100);
         QCOMPARE(spy->size(), 3); // nothing more, and never a NET_ON
-        QVERIFY(c.prompt.asked.isEmpty());
     }
 
     void aVersionReplyAsksForTheMemoryCount50msLater()
@@ -501,12 +614,15 @@ private slots:
         c.engine.tmrConnChk_Timer();
         QTRY_COMPARE(c.steps.calls, QStringList{"User_CommCfgRead"});
 
-        // A private frame that fails is logged by its command, length and verdict only.
+        // A template of 384 whose CRC fails may be the start of one of 480: it waits for the rest
+        // until the next request gives it up. It is logged by its command, length and verdict only.
         proto::Bytes read = proto::ascii::fingerReadReply(0x0012AB34, 1, 1, proto::Bytes(384, 0x5A));
         read.back() ^= 0x33;
         t.sim.terminal().scriptAnswer({read});
         QVERIFY(c.engine.sendFrame(asciiRequest("FNG_RD", hex("0012AB34")), "FNG Read Click"));
-        QTRY_COMPARE(c.logLines("CRC Fail||Cmd=FNG_RD Len=398 CRC Fail").size(), 1);
+        QTRY_COMPARE(c.engine.link().receivedCount(), 398);
+        QVERIFY(c.engine.sendFrame(asciiRequest("FNG_RD", hex("0012AB34")), "FNG Read Click"));
+        QCOMPARE(c.logLines("Frame Drop||Cmd=FNG_RD Len=398 CRC Fail").size(), 1);
         QVERIFY(c.logLines("5A5A5A5A").isEmpty());
     }
 

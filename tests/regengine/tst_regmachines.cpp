@@ -161,6 +161,27 @@ private slots:
         QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
     }
 
+    // A one-user delete whose fingerprint delete the terminal refused goes on to its end, but
+    // the terminal's "XXOK" does not report it done: the refusal stays on the message line.
+    void aRefusedDeleteIsNotReportedDone()
+    {
+        RegCase c;
+        c.registerCard("T0001", "0012AB34", "홍길동");
+        c.term(2);
+        c.steps.termCode0 = "T0001";
+        c.engine.mOneWork = "ONEDEL";
+        c.engine.mSendList = QStringList{"E0", "E1"};
+        c.ascii(asciiFrame("FNG_DE", hex("0012AB34") + "FA"));
+        QCOMPARE(c.engine.mSendIndex, 1);
+        c.ascii(q(proto::ascii::netReply("NET_XX", 1)));
+        QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 홍길동 [지문삭제실패]"));
+        // The next job starts afresh: its end is done again.
+        c.engine.User_CommOpen();
+        c.ascii(q(proto::ascii::netReply("NET_XX", 1)));
+        QCOMPARE(c.engine.display.ctTextMsg, QString(" 통신작업이 완료되었습니다."));
+    }
+
     void otherNetOperationsAreOnlyLogged()
     {
         RegCase c;
@@ -482,8 +503,14 @@ private slots:
         QCOMPARE(c.steps.calls, steps);
         QCOMPARE(c.engine.mJobName, jobAfter);
         QCOMPARE(regValue("지문송신", "0012AB34"), sentAfter);
-        if (status == "ER")
+        // A failed erase ends the job (nothing follows it), and keeps its failure on the line.
+        QCOMPARE(c.engine.tmrDisconn.isActive(), status == "ER");
+        if (status == "ER") {
             QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 실패"));
+            c.engine.tmrDisconn.stop();
+            c.ascii(q(proto::ascii::netReply("NET_XX", 1)));
+            QCOMPARE(c.engine.display.ctTextMsg, QString(" 사용자카드 초기화 실패"));
+        }
     }
 
     void fingerprintReadKeepsTheTemplates_data()

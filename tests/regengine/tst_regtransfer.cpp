@@ -351,7 +351,13 @@ private slots:
         QCOMPARE(c.pcRow("0012AB35")->state, 6);
         QCOMPARE(c.pcRow("0012AB34")->state, ascii ? 2 : 5);
         if (ascii) {
+            // The terminal answers the closing: its "XXOK" ends the job, and the failure stays
+            // on the message line.
+            t.sim.terminal().faults().silent = false;
             QTRY_COMPARE(t.received().last(), q(proto::ascii::netOff(1)));
+            QTRY_VERIFY(!c.engine.jobOpen());
+            QCOMPARE(c.logLines("User Disconnect OK").size(), 1);
+            QCOMPARE(c.engine.display.ctTextMsg, QString(" 저장 작업이 정상적으로 완료되지 못했습니다."));
         } else {
             QVERIFY(!c.engine.jobOpen());
             QVERIFY(!links::router().anyClaim());
@@ -466,6 +472,67 @@ private slots:
         QVERIFY(!c.engine.display.connBarShown);
         QVERIFY(!links::router().anyClaim());
         QCOMPARE(c.steps.term.size(), 20);
+    }
+
+    // The counts and the formats wait for their answers: a terminal that answers the link but
+    // not one of them gets its job ended by the reply watch, "통신실패" shown with what failed on
+    // the message line.
+    void anUnansweredCountOrFormatEndsTheJob_data()
+    {
+        QTest::addColumn<bool>("ascii");
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("silent");
+        QTest::addColumn<QString>("message");
+        const QString read("통신오류 읽기작업을 다시 수행하십시오.");
+        const QString format(" 사용자카드 초기화 실패");
+        QTest::newRow("TRM, 버전확인, FNG_CT") << true << "버전확인" << "FNG_CT" << read;
+        QTest::newRow("TRM, 버전확인, USE_CT") << true << "버전확인" << "USE_CT" << read;
+        QTest::newRow("TRM, 사용자포멧, USE_FM") << true << "사용자포멧" << "USE_FM" << format;
+        QTest::newRow("TRM, 사용자포멧, FNG_FM") << true << "사용자포멧" << "FNG_FM" << format;
+        QTest::newRow("KX1, 버전확인, the counts") << false << "버전확인" << "66" << read;
+        QTest::newRow("KX1, 사용자포멧, the fingerprint erase") << false << "사용자포멧" << "91" << format;
+    }
+    void anUnansweredCountOrFormatEndsTheJob()
+    {
+        QFETCH(bool, ascii);
+        QFETCH(QString, job);
+        QFETCH(QString, silent);
+        QFETCH(QString, message);
+        TransferCase c;
+        Terminal t(ascii ? termsim::Family::Ascii : termsim::Family::Byte, 'S', "TRM2700F V1.3(F)");
+        t.memory().fill(5);
+        t.sim.terminal().silentTo().insert(silent.toStdString());
+        if (ascii) {
+            c.addTerminal("T0001", 2, 1, "127.0.0.1", t.port(), 1);
+            c.engine.display.ctTextVersion = kTrmF; // a fingerprint model: its fingerprints are erased too
+            c.open(job);
+            connectNow(c);
+        } else {
+            c.addTerminal("T0001", 3, 1, "127.0.0.1", t.port(), 1);
+            c.set->FindTermKX1_Socket();
+            QTRY_COMPARE(core::G().gLinkVersion.value(0), QString("1.05"));
+            c.open(job);
+        }
+        QTRY_VERIFY(t.kinds().contains(silent));
+        QVERIFY(c.engine.tmrReplyChk.isActive());
+        QCOMPARE(c.engine.tmrReplyChk.interval(), 5000);
+        QTest::qWait(300);
+        QVERIFY(c.engine.jobOpen());
+        QVERIFY(c.engine.display.connBarShown);
+        c.engine.tmrReplyChk.stop();
+        c.engine.tmrReplyChk_Timer();
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("통신실패"));
+        QCOMPARE(c.prompt.lastText(), QString("통신중 오류가 발생하였습니다. 다시 작업을 수행하십시오."));
+        QCOMPARE(c.engine.display.ctTextMsg, message);
+        QVERIFY(!c.engine.jobOpen());
+        QCOMPARE(c.engine.mJobName, QString());
+        QVERIFY(!c.engine.display.connBarShown);
+        QVERIFY(!c.engine.display.busyPointer);
+        QVERIFY(!links::router().anyClaim());
+        const int sent = int(t.received().size());
+        QTest::qWait(200);
+        QCOMPARE(t.received().size(), sent);
     }
 
     void aRunningStreamAnswersItsQueuedStart()

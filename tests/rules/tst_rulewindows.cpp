@@ -8,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "fixtures/AttendanceData.h"
 #include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TabWalk.h"
 #include "fixtures/TestHome.h"
 #include "rules/CodeWindow.h"
 #include "rules/HolidayWindows.h"
@@ -17,6 +18,7 @@
 #include "ui/DateTimeBoxes.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 using core::PromptAnswer;
 using fixtures::ScriptedPrompt;
@@ -145,6 +149,85 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(prompt.asked.size(), 1);
         QCOMPARE(prompt.lastText(), QString("부서코드 정보를 신규로 등록하시겠습니까?"));
+    }
+
+    // --- Captions, Tab order and the focus after "신규" --------------------------------------------
+
+    // The department and position windows are captioned by their codes ("…관리" titles only
+    // their workbooks).
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("frm부서코드") << "frm부서코드" << "부서코드";
+        QTest::newRow("frm직책코드") << "frm직책코드" << "직책코드";
+        QTest::newRow("frm근무형식") << "frm근무형식" << "근무형식코드관리";
+    }
+    void captions()
+    {
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> w(core::createWindow(name));
+        QVERIFY(w);
+        QTEST(w->windowTitle(), "caption");
+    }
+
+    // Tab goes through the template editor row by row, each row left to right, over the boxes
+    // that are open (an overtime block's boxes open with its switch).
+    void templateEditorTabOrder_data()
+    {
+        QTest::addColumn<bool>("overtime1");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("switches off") << false
+                                      << QStringList{"cboField(0)", "TDBTime(0)", "TDBTime(1)", "TDBTime(2)",
+                                                     "chkOverTime(0)", "TDBTime(3)", "chkOverTime(1)", "TDBTime(9)",
+                                                     "TDBTime(8)", "TDBTime(10)"};
+        QTest::newRow("overtime 1 on") << true
+                                       << QStringList{"cboField(0)", "TDBTime(0)", "TDBTime(1)", "TDBTime(2)", "TDBTime(4)",
+                                                      "chkOverTime(0)", "TDBTime(3)", "TDBTime(6)", "chkOverTime(1)",
+                                                      "TDBTime(9)", "TDBTime(8)", "TDBTime(10)"};
+    }
+    void templateEditorTabOrder()
+    {
+        QFETCH(bool, overtime1);
+        QFETCH(QStringList, order);
+        ScriptedPrompt prompt;
+        rules::TimeTemplateWindow w("frm전체근무시간");
+        QVERIFY(fixtures::showActive(&w));
+        if (overtime1)
+            QTest::mouseClick(field<QCheckBox>(&w, "chkOverTime(0)"), Qt::LeftButton);
+        const QStringList reached = fixtures::tabWalk(&w, order);
+        w.hide(); // the focus leaves the boxes while the window is whole
+        QCOMPARE(reached, order);
+    }
+
+    // After "신규" the focus is in the field the operator types first.
+    void newButtonFocus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("frm부서코드") << "frm부서코드" << "txtField(0)";
+        QTest::newRow("frm전체휴일코드") << "frm전체휴일코드" << "TDBDate";
+        QTest::newRow("frm개인휴일코드") << "frm개인휴일코드" << "txtField(0)";
+        QTest::newRow("frm전체근무시간") << "frm전체근무시간" << "TDBTime(2)";
+        QTest::newRow("frm근무편성") << "frm근무편성" << "txtField(0)";
+    }
+    void newButtonFocus()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, focus);
+        QVERIFY(data_.rows("부서코드", "부서코드 부서명\n001 사무직"));
+        QVERIFY(data_.workTypes("1교대 _"));
+        ScriptedPrompt prompt;
+        std::unique_ptr<QWidget> w(core::createWindow(name));
+        auto* editor = qobject_cast<ui::ListEditorWindow*>(w.get());
+        QVERIFY(editor);
+        QVERIFY(fixtures::showActive(w.get()));
+        editor->list()->setFocus();
+        QTest::mouseClick(editor->buttons()->button(ui::ListEditorWindow::New), Qt::LeftButton);
+        QWidget* focused = QApplication::focusWidget();
+        w->hide(); // as a closing window does, before it goes
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), focus);
     }
 
     // --- Code editors ----------------------------------------------------------------------------
@@ -336,6 +419,20 @@ private slots:
         time(9)->clear();
         QTest::keyClick(time(9), Qt::Key_Return);
         QCOMPARE(time(9)->value(), QString("00:00:00"));
+        QVERIFY(prompt.asked.isEmpty());
+    }
+
+    // A window closed while a time box holds the focus, and an edit not yet settled, goes whole.
+    void aWindowGoesWhileATimeBoxHasTheFocus()
+    {
+        QVERIFY(data_.workTypes("1교대 _"));
+        ScriptedPrompt prompt;
+        auto* w = new rules::TimeTemplateWindow;
+        QVERIFY(fixtures::showActive(w));
+        auto* box = field<ui::TimeBox>(w, QStringLiteral("TDBTime(2)"));
+        box->setFocus();
+        QTest::keyClicks(box, "0830");
+        delete w;
         QVERIFY(prompt.asked.isEmpty());
     }
 

@@ -81,6 +81,8 @@ struct GroupwareCase {
                        {card, date, time, mode});
     }
     static int queued() { return LinkCase::count("Select Count(*) From OracleData"); }
+    // The queued events the drain still takes (not set aside).
+    static int waiting() { return LinkCase::count("Select Count(*) From OracleData Where ID > 0"); }
     // One action of the drain on a queued event, the next NO known.
     void pushQueued(const QString& card, const QString& date, const QString& time, const QString& mode)
     {
@@ -303,6 +305,61 @@ private slots:
         k.push().OracleQueueNext();
         QCOMPARE(k.push().OraTickLimit, 60);
         QCOMPARE(k.logs.errors(), QStringList{"MDIMain|OracleQueueNext"});
+    }
+
+    // An event whose date or time cannot be read is set aside: the event behind it goes out on
+    // the next tick. A failure of the groupware database still keeps an event for the retry.
+    void anUnreadableEventIsSetAside_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("no such day") << "2025-02-30" << "08:00:00";
+        QTest::newRow("no such time") << "2025-03-07" << "24:61:00";
+        QTest::newRow("blank") << "" << "";
+    }
+    void anUnreadableEventIsSetAside()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        GroupwareCase k;
+        GroupwareCase::queue("1234ABCD", date, time, "01");
+        GroupwareCase::queue("1234ABCD", "2025-03-07", "08:05:09", "01");
+        GroupwareCase::queue("1234ABCD", "2025-03-07", "18:00:00", "02");
+        GroupwarePush& push = k.push();
+        push.OraNextNo = 1;
+        push.OraTickCount = 1;
+        push.OraTickLimit = 1;
+        links::SiteTimers& timers = k.c.set->siteTimers();
+
+        timers.tmrOracle1Sec_Timer();
+        QCOMPARE(k.logs.errors(), QStringList{"MDIMain|Oracle_00543"});
+        QCOMPARE(k.memos("Oracle"), QStringList{"1234ABCD , " + date + " , " + time + " , 01 ,  , 날짜/시각 오류 : 전송 제외"});
+        QCOMPARE(push.OraTickLimit, 1);
+        QCOMPARE(GroupwareCase::waiting(), 2);
+        QVERIFY(GroupwareCase::rows().isEmpty());
+
+        // The next tick sends the check-in behind it.
+        timers.tmrOracle1Sec_Timer();
+        QCOMPARE(GroupwareCase::rows(), QStringList{"1|총무부|홍길동|E0042|20250307080509|평일|20250307080509|"});
+        QCOMPARE(GroupwareCase::waiting(), 1);
+
+        // The groupware database fails: the check-out stays for the retry sixty ticks later.
+        core::G().gOraServer = k.c.home.file("no such folder/groupware.db");
+        timers.tmrOracle1Sec_Timer();
+        QCOMPARE(push.OraTickLimit, 60);
+        QCOMPARE(GroupwareCase::waiting(), 1);
+        core::G().gOraServer = k.c.home.file("groupware.db");
+        for (int tick = 2; tick <= 61; ++tick)
+            timers.tmrOracle1Sec_Timer();
+        QCOMPARE(GroupwareCase::waiting(), 0);
+        QCOMPARE(GroupwareCase::rows(), QStringList{"1|총무부|홍길동|E0042|20250307080509|평일|20250307080509|20250307180000"});
+
+        // The event set aside is kept as it came, and never taken again.
+        timers.tmrOracle1Sec_Timer();
+        QCOMPARE(push.OraTickLimit, 5);
+        QCOMPARE(k.logs.errors().size(), 1);
+        QCOMPARE(LinkCase::count("Select Count(*) From OracleData Where CardNO = '1234ABCD' And EventMode = '01' And ID < 0"), 1);
+        QCOMPARE(GroupwareCase::queued(), 1);
     }
 
     // --- Pacing ---------------------------------------------------------------------------------

@@ -446,17 +446,22 @@ private slots:
         Peer peer;
         QVERIFY(peer.start(k.c, "tcp"));
         setSettingsRow("기기번호 = 300");
+        QSignalSpy connects(peer.sim.get(), &termsim::SimulatedTerminal::linkUp);
         Exchange e("CfgRead");
         e.ex.tmrCommChk.stop();
         e.ex.tmrCommChk_Timer();
+        // The link is refused with the reason: no connection, no attempt.
+        QCOMPARE(k.c.prompt.lastTitle(), QString("작업불가"));
+        QVERIFY(k.c.prompt.lastText().startsWith("단말기 [T0001]의 기기번호가 300입니다."));
         QVERIFY(!e.ex.tmrConnChk.isActive());
-        QVERIFY(e.up());
+        QCOMPARE(e.ex.link().path(), links::JobLink::Path::None);
         e.ex.CommConnect();
         e.ex.SScmdButton_Click();
         e.ex.tmrDisconnChk_Timer();
         QTest::qWait(100);
         QCOMPARE(e.view.lines[SettingsExchangeView::Status], links::kCommDeviceNoText);
         QVERIFY(peer.received().isEmpty());
+        QVERIFY(connects.isEmpty());
         QVERIFY(k.logs.sent().isEmpty());
     }
 
@@ -543,8 +548,8 @@ private slots:
         e.openNow();
         e.ex.link().setQuietTime(300);
         QVERIFY(e.up());
-        // An "APP_VR" reply of 20 bytes with a right CRC ends by quiet time.
-        peer.terminal().scriptAnswer({pb(withCrc(QByteArray("APP_VR") + QByteArray(12, 'V')))});
+        // A reply of 5 bytes with a right CRC: too short to name its kind, it ends by quiet time.
+        peer.terminal().scriptAnswer({pb(withCrc(QByteArray("APP")))});
         e.ex.CommVersionChk();
         QTRY_COMPARE(k.logs.errors(), QStringList({"frmComm|TimerRcvEnd_Timer"}));
         QVERIFY(k.logs.received().isEmpty());

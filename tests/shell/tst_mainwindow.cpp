@@ -73,6 +73,12 @@ QStringList shownButtons(shell::MDIMain& main)
     return out;
 }
 
+// A keyboard whose lock states the case sets.
+struct ScriptedLockKeys : shell::LockKeySource {
+    std::optional<shell::LockStates> read() override { return states; }
+    std::optional<shell::LockStates> states;
+};
+
 QString workLogFile(const fixtures::TestHome& home)
 {
     return core::fromAnsi(home.read("Log/Log" + core::now().toString("MM") + ".TXT"));
@@ -278,6 +284,51 @@ private slots:
         main.session().onLiveListTimer();
         QCOMPARE(core::IsFormLoaded("frmOracleSignalDisplay"), opens);
         QVERIFY(!main.session().liveListTimer().isActive());
+    }
+
+    // The status bar's "CAPS" and "NUM" panels follow the keyboard's lock states, lit while a
+    // lock is on and dimmed while it is off or cannot be read; "INS" follows the insert state,
+    // which each press of the Insert key in a window of the program switches.
+    void lockPanelsFollowTheKeyboard()
+    {
+        fixtures::TestHome home;
+        shell::MDIMain main;
+        auto* keyboard = new ScriptedLockKeys;
+        main.setLockKeySource(std::unique_ptr<shell::LockKeySource>(keyboard));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.statusPanelText(2), QString("CAPS"));
+        QCOMPARE(main.statusPanelText(3), QString("NUM"));
+        QCOMPARE(main.statusPanelText(4), QString("INS"));
+        const auto lit = [&main] {
+            return QString("%1%2%3").arg(main.statusPanelLit(2)).arg(main.statusPanelLit(3)).arg(main.statusPanelLit(4));
+        };
+        QCOMPARE(lit(), QString("000")); // nothing known yet, insert off
+
+        keyboard->states = shell::LockStates{true, false};
+        main.showLockStates(); // the status bar's own tick
+        QCOMPARE(lit(), QString("100"));
+        // A lock key pressed in the program shows the new state at once, without waiting for
+        // the tick.
+        keyboard->states = shell::LockStates{true, true};
+        QTest::keyClick(main.windowHandle(), Qt::Key_NumLock);
+        QCOMPARE(lit(), QString("110"));
+        keyboard->states = shell::LockStates{false, true};
+        QTest::keyClick(main.windowHandle(), Qt::Key_CapsLock);
+        QCOMPARE(lit(), QString("010"));
+
+        // Insert switches the insert state, once a press, in any window of the program.
+        QTest::keyClick(main.windowHandle(), Qt::Key_Insert);
+        QCOMPARE(lit(), QString("011"));
+        QTest::keyClick(main.windowHandle(), Qt::Key_A);
+        QCOMPARE(lit(), QString("011"));
+        QTest::keyClick(main.windowHandle(), Qt::Key_Insert);
+        QCOMPARE(lit(), QString("010"));
+
+        // States that cannot be read (no X server) dim both lock panels.
+        keyboard->states.reset();
+        main.showLockStates();
+        QCOMPARE(lit(), QString("000"));
     }
 
     void neverMaximised()
@@ -532,9 +583,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto* window = qobject_cast<shell::OperatorAccountsWindow*>(core::ShowChildForm("frm사용자코드"));
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(735, 477)); // 11025 x 7155 twips
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         QVERIFY(frame);
+        QCOMPARE(frame->size(), QSize(735, 477)); // 11025 x 7155 twips, caption and frame included
         QVERIFY(main.mdiArea()->viewport()->rect().contains(frame->geometry()));
         QTableWidget* list = window->list();
         QTRY_VERIFY(list->viewport()->width() >= list->horizontalHeader()->length());

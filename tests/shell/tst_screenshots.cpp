@@ -1,6 +1,6 @@
 // Renders the main window, the login dialog and the accounts window on a real X server (Xvfb)
 // with the Korean fonts of the installation, and keeps the pictures for review in
-// build/artifacts/.
+// build/artifacts/; reads the keyboard's lock states from that server.
 #include "ShellDb.h"
 
 #include "core/State.h"
@@ -17,6 +17,13 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTextLayout>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+// The keyboard extension's header names a member "explicit", a word of C++.
+#define explicit xcb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 using namespace shelltest;
 using core::G;
@@ -87,6 +94,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         keep(menu, "MDIMain-menu");
         menu->close();
+    }
+
+    // The lock panels read the X server's keyboard: a Caps Lock set on the server lights "CAPS".
+    void lockPanelsReadTheXServer()
+    {
+        fixtures::TestHome home;
+        shell::MDIMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QVERIFY(x11 && x11->connection());
+        xcb_connection_t* c = x11->connection();
+        const auto lockCaps = [c](bool on) {
+            xcb_xkb_latch_lock_state(c, XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK, on ? XCB_MOD_MASK_LOCK : 0, 0, 0, 0,
+                                     0, 0);
+            xcb_flush(c);
+        };
+        lockCaps(true);
+        QTRY_VERIFY((main.showLockStates(), main.statusPanelLit(2)));
+        lockCaps(false);
+        QTRY_VERIFY((main.showLockStates(), !main.statusPanelLit(2)));
     }
 
     void loginDialog()

@@ -187,9 +187,8 @@ private slots:
     {
         SetPagesDb db;
         oneTerminal();
-        for (const char* column : {"관리자1", "회사코드", "현설정모드", "접점1시간", "메뉴이름"})
+        for (const char* column : {"관리자1", "회사코드", "기기번호", "현설정모드", "접점1시간", "메뉴이름"})
             QVERIFY(SetPagesDb::setColumn("T0001", column, QVariant()));
-        QVERIFY(SetPagesDb::setColumn("T0001", "기기번호", 300)); // out of the box's range
         const TermCfgValues v = TermSettingsPage::TermCfgView("T0001");
         const TermCfgValues defaults;
         QCOMPARE(v.mCard[0], defaults.mCard[0]);

@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace terminals;
@@ -121,6 +122,49 @@ private slots:
         const QString times = SetPagesDb::row("Select 메뉴시각 From 단말기환경 Where 단말기코드 = 'T0001'");
         QCOMPARE(times.mid(15, 5), QString("00:00"));
         QVERIFY(SetPagesDb::row("Select 메뉴이름 From 단말기환경 Where 단말기코드 = 'T0001'").startsWith("출근모    나"));
+    }
+
+    // The page's device numbers run from 1 to what a frame carries (255). A stored number outside
+    // is shown as it is, never cut or replaced, and a save of it is refused with the terminal
+    // register's message in the page's range: nothing asked, nothing written.
+    void deviceNumberOutsideThePageIsShownAndNotSaved_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("typed"); // -1: the box as shown
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a stored 300 as it is") << 300 << -1 << false;
+        QTest::newRow("a stored 0 as it is") << 0 << -1 << false;
+        QTest::newRow("256 typed") << 5 << 256 << false;
+        QTest::newRow("255 typed") << 300 << 255 << true;
+        QTest::newRow("1 typed") << 0 << 1 << true;
+    }
+    void deviceNumberOutsideThePageIsShownAndNotSaved()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, typed);
+        QFETCH(bool, saved);
+        SetPagesDb db;
+        twoTerminals();
+        QVERIFY(SetPagesDb::setColumn("T0001", "기기번호", stored));
+        TermSettingsWindow w;
+        auto* box = w.findChild<QSpinBox*>("txtDeviceID");
+        QCOMPARE(box->value(), stored);
+        QCOMPARE(box->text(), QString::number(stored));
+        if (typed >= 0)
+            box->setValue(typed);
+        db.prompt.answer(PromptAnswer::Yes);
+        w.buttons()->release(TermSettingsWindow::SaveButton);
+        QCOMPARE(db.prompt.asked.size(), 1);
+        const QString device = SetPagesDb::row("Select 기기번호 From 단말기환경 Where 단말기코드 = 'T0001'");
+        if (saved) {
+            QCOMPARE(db.prompt.lastTitle(), QString("T0001/본관"));
+            QCOMPARE(device, QString::number(typed));
+        } else {
+            QCOMPARE(db.prompt.lastTitle(), QString("입력 정보확인"));
+            QCOMPARE(db.prompt.lastText(), QString("기기번호는 1부터 255까지만 사용할 수 있습니다."));
+            QCOMPARE(device, QString::number(stored));
+            QCOMPARE(box->value(), typed >= 0 ? typed : stored); // as the operator left it
+        }
     }
 
     void grade2MayOnlyClose()

@@ -202,7 +202,9 @@ private slots:
         QTest::newRow("client TCP 0") << "001" << "본관" << 1 << "1" << "0" << "1" << tcp;
         QTest::newRow("server TCP 65536") << "001" << "본관" << 2 << "1" << "65536" << "1" << tcp;
         QTest::newRow("serial TCP not a number") << "001" << "본관" << 0 << "1" << "30a" << "1" << tcp;
+        // Every frame carries the device number in one byte.
         QTest::newRow("device 256") << "001" << "본관" << 1 << "1" << "3000" << "256" << dev;
+        QTest::newRow("device 300") << "001" << "본관" << 1 << "1" << "3000" << "300" << dev;
         QTest::newRow("device -1") << "001" << "본관" << 1 << "1" << "3000" << "-1" << dev;
         QTest::newRow("device empty") << "001" << "본관" << 1 << "1" << "3000" << "" << dev;
     }
@@ -224,7 +226,8 @@ private slots:
         QTEST(int(r.focus), "focus");
         QVERIFY(!r.reloadFields());
         QCOMPARE(c.prompt.asked.size(), 1);
-        QCOMPARE(c.prompt.lastText(), kInputText);
+        const bool device = r.focus == TerminalRegister::Focus::DeviceNo;
+        QCOMPARE(c.prompt.lastText(), device ? QString("기기번호는 0부터 255까지만 사용할 수 있습니다.") : kInputText);
         QCOMPARE(c.prompt.lastTitle(), kInputTitle);
         QCOMPARE(c.count("SELECT COUNT(*) FROM 단말기정보"), 0);
         QCOMPARE(c.count("SELECT COUNT(*) FROM 단말기환경"), 0);

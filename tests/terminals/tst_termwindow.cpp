@@ -3,12 +3,14 @@
 // keeps blank cells last, save into the list, the field checks and the LAN finder button.
 #include "core/Rights.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/TabWalk.h"
 #include "link/LinkFixture.h"
 #include "terminals/TerminalRegisterWindow.h"
 #include "termsim/SimulatedTerminal.h"
 #include "ui/ButtonArray.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -87,6 +89,24 @@ private slots:
         QVERIFY(w.field(2)->isVisibleTo(&w));
         QVERIFY(!w.field(3)->isVisibleTo(&w));
         QVERIFY(!w.field(4)->isVisibleTo(&w));
+    }
+
+    // After "신규" the operator types the new terminal's code at once.
+    void newPutsTheFocusInTheCode()
+    {
+        WindowCase c;
+        c.addRow("001", "정문");
+        c.addRow("002", "후문");
+        core::G().gOperatorGrade = "0";
+        TerminalRegisterWindow w;
+        QVERIFY(fixtures::showActive(&w));
+        w.list()->setFocus();
+        w.list()->setCurrentRow(1);
+        QTest::mouseClick(w.buttons()->button(ui::ListEditorWindow::New), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.field(0)));
+        QCoreApplication::processEvents(); // the field selects its text on entry
+        QTest::keyClicks(QApplication::focusWidget(), "009");
+        QCOMPARE(w.field(0)->text(), QString("009"));
     }
 
     void portFieldsAreCheckedOnLeaving()
@@ -237,6 +257,33 @@ private slots:
         w.buttons()->release(ui::ListEditorWindow::Save);
         QCOMPARE(c.prompt.lastTitle(), kInputTitle);
         QCOMPARE(w.field(1)->text(), QString("  "));
+    }
+
+    // An older database may hold a device number that no frame carries: the editor shows it as
+    // stored, and saving it is refused with the reason; the row keeps what it held.
+    void aStoredDeviceNumberAboveAByteIsShownAndNotSaved()
+    {
+        WindowCase c;
+        c.addRow("001", "정문");
+        c.exec("INSERT INTO 단말기환경 (단말기코드, 기기번호) VALUES ('001', 300)");
+        TerminalRegisterWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.field(0)->text(), QString("001"));
+        QCOMPARE(w.deviceBox()->value(), 300);
+        c.prompt.answer(PromptAnswer::Yes);
+        w.buttons()->release(ui::ListEditorWindow::Save);
+        QCOMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), kInputTitle);
+        QCOMPARE(c.prompt.lastText(), QString("기기번호는 0부터 255까지만 사용할 수 있습니다."));
+        QVERIFY(w.deviceBox()->hasFocus());
+        QCOMPARE(w.deviceBox()->value(), 300);
+        QCOMPARE(c.count("SELECT 기기번호 FROM 단말기환경 WHERE 단말기코드 = '001'"), 300);
+        // A number the frames carry is saved.
+        w.deviceBox()->setValue(44);
+        c.prompt.answer(PromptAnswer::Yes);
+        w.buttons()->release(ui::ListEditorWindow::Save);
+        QCOMPARE(c.count("SELECT 기기번호 FROM 단말기환경 WHERE 단말기코드 = '001'"), 44);
     }
 
     void finderButtonGivesWayToEventCollection()

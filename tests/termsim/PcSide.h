@@ -15,7 +15,8 @@
 
 class PcSide : public QObject {
 public:
-    // `rule` empty: replies end by quiet time (three ticks of `tickMs`, 20 ms unless told).
+    // `rule` empty: replies end by quiet time (three ticks of `tickMs`, 20 ms unless told); a
+    // reply whose length the rule knows ends at that length, or when the link ends.
     PcSide(QIODevice* io, proto::LengthRule rule, int tickMs = 20) : io_(io), assembler_(std::move(rule))
     {
         connect(io, &QIODevice::readyRead, this, [this] {
@@ -25,6 +26,11 @@ public:
             ++pieces_;
             for (const proto::Bytes& f : assembler_.push(testhex::view(data)).frames)
                 frames_ << testhex::q(f);
+        });
+        // The link's end ends the reply being collected, whatever its length.
+        connect(io, &QIODevice::readChannelFinished, this, [this] {
+            if (const auto f = assembler_.flush())
+                frames_ << testhex::q(*f);
         });
         tick_.setInterval(tickMs);
         connect(&tick_, &QTimer::timeout, this, [this] {

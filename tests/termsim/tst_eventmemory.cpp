@@ -146,7 +146,7 @@ private slots:
         sim.terminal().eventMemory().cutPageEvery(2, 100);
         QVERIFY(pc.exchange(EventReadRequest{1, cmd::kEventReadPage, 0}.build()));
         QSignalSpy down(&sim, &SimulatedTerminal::linkDown);
-        // The cut reply ends by quiet time at the PC, as the bytes it got.
+        // The cut reply ends with the link at the PC, as the bytes it got.
         const auto cut = pc.exchange(EventReadRequest{1, cmd::kEventReadPage, 20}.build());
         QVERIFY(cut);
         QCOMPARE(cut->size(), 100);

@@ -1,22 +1,32 @@
-// The window kit: date and time boxes, the list grid and its sort, the button array with its
-// rights check, and the list-editor window base with its owner names.
+// The window kit: date and time boxes, the list grid and its sort and column widths, the button
+// array with its rights check, and the list-editor window base with its owner names, its Tab
+// order and the focus after "신규".
 #include "core/Rights.h"
 #include "core/State.h"
+#include "fixtures/GridChecks.h"
 #include "fixtures/ScriptedPrompt.h"
+#include "fixtures/TabWalk.h"
 #include "fixtures/TestHome.h"
 #include "link/FrameRouter.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldOrder.h"
 #include "ui/InputLength.h"
 #include "ui/ListEditorWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ui::ButtonArray;
 using ui::ListGrid;
@@ -41,6 +51,38 @@ public:
 protected:
     void runButton(int index) override { ran.append(index); }
     void rowToFields(int row) override { rows.append(row); }
+};
+
+// A list-editor window whose four fields were made bottom-up and right to left: "card" and
+// "name" in the first row, "phone" and "remark" in the second. "신규" puts the focus where
+// focusOnNew names, or nowhere.
+class FieldsEditor : public ui::ListEditorWindow {
+public:
+    FieldsEditor()
+    {
+        buttons()->add(New, QStringLiteral("신규"));
+        buttons()->add(Close, QStringLiteral("종료"));
+        auto* grid = new QGridLayout;
+        const char* const names[] = {"remark", "phone", "name", "card"};
+        for (int i = 0; i < 4; ++i) {
+            auto* field = new ui::SelectAllLineEdit(this);
+            field->setObjectName(QString::fromLatin1(names[i]));
+            grid->addWidget(field, 1 - i / 2, 1 - i % 2);
+        }
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(grid);
+        layout->addWidget(list());
+        layout->addLayout(buttons()->row({New}, {Close}));
+    }
+    QLineEdit* field(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QString focusOnNew;
+
+protected:
+    void runButton(int index) override
+    {
+        if (index == New && !focusOnNew.isEmpty())
+            field(focusOnNew.toLatin1().constData())->setFocus();
+    }
 };
 
 // Grid rows of one column of values plus the row's first place ("0", "1", ...) as its mark.
@@ -105,12 +147,11 @@ private slots:
             QCOMPARE(timeBox.time().isValid(), value != " ");
     }
 
-    void boxesTakeTypedDigitsAndForgetIncompleteEntries()
+    void boxesTakeTypedDigits()
     {
         QWidget window;
         auto* dateBox = new ui::DateBox(&window);
         auto* timeBox = new ui::TimeBox(&window);
-        auto* other = new QLineEdit(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -122,21 +163,125 @@ private slots:
         dateBox->selectAll();
         QTest::keyClick(dateBox, Qt::Key_Delete);
         QCOMPARE(dateBox->value(), QString(" "));
-
-        timeBox->setFocus();
-        timeBox->selectAll();
-        QTest::keyClicks(timeBox, "0830");
-        QCOMPARE(timeBox->value(), QString(" ")); // seconds missing
-        QSignalSpy edited(timeBox, &ui::ValueBox::valueEdited);
-        other->setFocus();
-        QTRY_COMPARE(edited.size(), 1);
-        QCOMPARE(timeBox->value(), QString(" "));
-        QCOMPARE(timeBox->text(), QString("::")); // the incomplete entry is gone
+        QVERIFY(!dateBox->hasBadEntry()); // an emptied box is no entry
 
         timeBox->setTime(QTime(17, 5, 9));
         QCOMPARE(timeBox->value(), QString("17:05:09"));
         timeBox->setTime(QTime());
         QCOMPARE(timeBox->value(), QString(" "));
+    }
+
+    // An incomplete or impossible entry stays as typed; leaving the box (Tab, or a click on
+    // another field) or pressing Enter gives its message, and the focus comes back to the box.
+    void badEntriesAreKeptAndShown_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 date, 1 time, 2 time of hours and minutes
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("leave"); // 0 Tab, 1 a click elsewhere, 2 Enter
+        QTest::newRow("impossible day, Tab") << 0 << "20260230" << "2026-02-30" << 0;
+        QTest::newRow("month 13, click") << 0 << "20261345" << "2026-13-45" << 1;
+        QTest::newRow("incomplete date, Enter") << 0 << "202602" << "2026-02-" << 2;
+        QTest::newRow("hour 25, Tab") << 1 << "250000" << "25:00:00" << 0;
+        QTest::newRow("seconds missing, click") << 1 << "0830" << "08:30:" << 1;
+        QTest::newRow("minute 61, Enter") << 2 << "0861" << "08:61" << 2;
+    }
+    void badEntriesAreKeptAndShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, leave);
+        fixtures::ScriptedPrompt prompt;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        ui::ValueBox* box = nullptr;
+        if (kind == 0)
+            box = new ui::DateBox;
+        else
+            box = new ui::TimeBox(kind == 2 ? ui::TimeBox::Shows::Minutes : ui::TimeBox::Shows::Seconds);
+        auto* other = new QLineEdit;
+        layout->addWidget(box);
+        layout->addWidget(other);
+        box->setValue(kind == 0 ? "2024-01-05" : "08:00:00");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy edited(box, &ui::ValueBox::valueEdited);
+
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (leave == 0)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (leave == 1)
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.lastTitle(), ui::kBadEntryTitle);
+        QCOMPARE(prompt.asked.first().icon, core::PromptIcon::Critical);
+        QVERIFY2(prompt.lastText().contains(shown), qPrintable(prompt.lastText()));
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->value(), QString(" "));
+        QVERIFY(box->hasBadEntry());
+        QTRY_COMPARE(window.focusWidget(), box);
+        QVERIFY(edited.isEmpty());
+        QTest::qWait(20);
+        QCOMPARE(prompt.asked.size(), 1); // said once
+
+        // Put right, the entry is a value and leaving the box says nothing.
+        box->selectAll();
+        QTest::keyClicks(box, kind == 0 ? "20260228" : kind == 1 ? "083000" : "0830");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_COMPARE(edited.size(), 1);
+        QCOMPARE(window.focusWidget(), other);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(box->value(), kind == 0 ? QString("2026-02-28") : QString("08:30:00"));
+    }
+
+    // No button acts while a box of its window holds a bad entry: the box speaks, once, and
+    // takes the focus. A box the operator cannot see there (another tab) does not stop it.
+    void buttonsWaitForGoodEntries()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "1";
+        fixtures::ScriptedPrompt prompt;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new ui::DateBox;
+        auto* tabs = new QTabWidget;
+        auto* hidden = new ui::DateBox;
+        tabs->addTab(new QWidget, "보임");
+        tabs->addTab(hidden, "숨김");
+        auto* buttons = new ButtonArray(QStringLiteral("SScmdButton"), &window);
+        buttons->add(2, QStringLiteral("저장"));
+        layout->addWidget(box);
+        layout->addWidget(tabs);
+        layout->addLayout(buttons->row({2}));
+        QSignalSpy released(buttons, &ButtonArray::released);
+        box->setValue("2024-01-05");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "20260230");
+        QTest::mouseClick(buttons->button(2), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(prompt.asked.size(), 1);
+        QCOMPARE(prompt.lastTitle(), ui::kBadEntryTitle);
+        QVERIFY(released.isEmpty());
+        QCOMPARE(window.focusWidget(), box);
+        QCOMPARE(box->text(), QString("2026-02-30"));
+
+        // Emptied, the box is no entry; a bad entry on a tab out of sight stops nothing.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        hidden->setText("2026-02-30");
+        QVERIFY(hidden->hasBadEntry());
+        QTest::mouseClick(buttons->button(2), Qt::LeftButton);
+        QCOMPARE(released.size(), 1);
+        QCOMPARE(prompt.asked.size(), 1);
     }
 
     // A box of hours and minutes keeps the seconds it was given until the operator changes it.
@@ -507,6 +652,106 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(79, 39));
         QCOMPARE(released.size(), 1);
         QCOMPARE(released.first().first().toInt(), 3);
+    }
+
+    // --- Column widths ---------------------------------------------------------------------------
+
+    // A column given too little width still shows its caption and the widest value of its kind
+    // whole, also after the grid's fonts grow; a column of no width stays out of view.
+    void columnsShowTheirCaptionAndValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("card") << int(ui::ValueKind::Card) << "1A2B0C3D";
+        QTest::newRow("card of wide digits") << int(ui::ValueKind::Card) << "DBDBDBDB";
+        QTest::newRow("date") << int(ui::ValueKind::Date) << "2026-12-28";
+        QTest::newRow("time") << int(ui::ValueKind::Time) << "18:48:08";
+        QTest::newRow("hours and minutes") << int(ui::ValueKind::HourMinute) << "08:48";
+        QTest::newRow("day and time") << int(ui::ValueKind::DateTime) << "2026-12-28 18:48:08";
+        QTest::newRow("time range") << int(ui::ValueKind::TimeRange) << "09:00:00 ~ 18:00:00";
+        QTest::newRow("count and total") << int(ui::ValueKind::Tally) << "31 - 248:30";
+        QTest::newRow("phone") << int(ui::ValueKind::Phone) << "010-2345-6789";
+        QTest::newRow("text") << int(ui::ValueKind::Text) << "";
+    }
+    void columnsShowTheirCaptionAndValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        ListGrid grid;
+        grid.setColumns({ui::GridColumn{QStringLiteral("퇴근중복"), 300}.showing(ui::ValueKind(kind)),
+                         {QStringLiteral("ID"), 0}});
+        grid.setRows({{value, QStringLiteral("17")}});
+        QVERIFY2(fixtures::cutTexts(&grid).isEmpty(), qPrintable(fixtures::cutTexts(&grid).join("; ")));
+        QCOMPARE(grid.columnWidth(1), 0);
+
+        QFont cells = grid.font();
+        cells.setPointSize(16);
+        grid.setFont(cells);
+        QFont captions = grid.horizontalHeader()->font();
+        captions.setPointSize(16);
+        grid.horizontalHeader()->setFont(captions);
+        QVERIFY2(fixtures::cutTexts(&grid).isEmpty(), qPrintable(fixtures::cutTexts(&grid).join("; ")));
+        QCOMPARE(grid.columnWidth(1), 0);
+
+        // A column wide enough keeps its width.
+        grid.setColumns({ui::GridColumn{QStringLiteral("일자"), 6000}.showing(ui::ValueKind(kind))});
+        QCOMPARE(grid.columnWidth(0), ui::twipsToPixels(6000));
+    }
+
+    // Views that are no list grid take the same widths.
+    void otherTableViewsFitTheirColumns()
+    {
+        QTableWidget table(1, 2);
+        table.setHorizontalHeaderLabels({QStringLiteral("작업일자"), QStringLiteral("사용자성명")});
+        table.setItem(0, 0, new QTableWidgetItem(QStringLiteral("2026-12-28")));
+        ui::fitColumn(&table, 0, 300, ui::ValueKind::Date);
+        ui::fitColumn(&table, 1, 300);
+        QVERIFY2(fixtures::cutTexts(&table).isEmpty(), qPrintable(fixtures::cutTexts(&table).join("; ")));
+    }
+
+    // --- Fields of an editor window --------------------------------------------------------------
+
+    // Tab goes through the fields as they stand, rows top to bottom and each row left to right;
+    // a layout that names its own order for some of them keeps it.
+    void tabFollowsTheScreen()
+    {
+        FieldsEditor w;
+        QVERIFY(fixtures::showActive(&w));
+        const QStringList all{"card", "name", "phone", "remark"};
+        QCOMPARE(fixtures::tabWalk(&w, all), all);
+        QCOMPARE(ui::firstField(&w), w.field("card"));
+
+        ui::setFixedTabOrder(&w, {w.field("card"), w.field("phone"), w.field("name")});
+        QCOMPARE(fixtures::tabWalk(&w, all), (QStringList{"card", "phone", "name", "remark"}));
+
+        // A hidden field is skipped and takes its place again when shown.
+        w.field("phone")->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixtures::tabWalk(&w, {"card", "name", "remark"}), (QStringList{"card", "name", "remark"}));
+        w.field("phone")->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixtures::tabWalk(&w, all), (QStringList{"card", "phone", "name", "remark"}));
+
+        // The first field is the first one that takes typing.
+        w.field("card")->setReadOnly(true);
+        QCOMPARE(ui::firstField(&w), w.field("phone"));
+    }
+
+    // After "신규" the focus is where the window put it, or else in its first field.
+    void newButtonLeavesTheFocusInAField()
+    {
+        fixtures::TestHome home;
+        core::G().gOperatorGrade = "0";
+        FieldsEditor w;
+        QVERIFY(fixtures::showActive(&w));
+        w.list()->setFocus();
+        QTest::mouseClick(w.buttons()->button(ui::ListEditorWindow::New), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.field("card"));
+
+        w.focusOnNew = "phone";
+        w.list()->setFocus();
+        QTest::mouseClick(w.buttons()->button(ui::ListEditorWindow::New), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.field("phone"));
     }
 
     // --- List-editor window base -----------------------------------------------------------------

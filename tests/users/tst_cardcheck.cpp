@@ -5,11 +5,11 @@
 
 #include "core/Lookups.h"
 #include "core/Rights.h"
+#include "enrolment/CardCheck.h"
+#include "enrolment/DeskCardReader.h"
 #include "link/ProtoBridge.h"
 #include "link/SocketState.h"
 #include "link/proto/OnlineFrames.h"
-#include "users/CardCheck.h"
-#include "users/DeskCardReader.h"
 
 using linktest::ClientTerminal;
 using linktest::LinkCase;
@@ -221,6 +221,22 @@ private slots:
             QVERIFY(!cc.chkCardRead_Click(true));
             QCOMPARE(c.prompt.lastTitle(), QString("단말기 작업중"));
             QCOMPARE(links::router().ownerOf("A0001"), QString("frmEvent"));
+        }
+        {
+            // A device number that no frame carries (300 would go out as 44): told, nothing sent.
+            LinkCase c;
+            ClientTerminal t(44, termsim::Family::Ascii);
+            QSignalSpy connects(&t.sim, &termsim::SimulatedTerminal::linkUp);
+            c.addTerminal("A0001", 0, 1, "127.0.0.1", t.port(), 300);
+            CardCheck cc(kOwner);
+            QVERIFY(!cc.chkCardRead_Click(true));
+            QCOMPARE(c.prompt.lastTitle(), QString("작업불가"));
+            QVERIFY(c.prompt.lastText().startsWith("단말기 [A0001]의 기기번호가 300입니다."));
+            QVERIFY(!cc.running());
+            cc.tmrTimeChk_Timer();
+            QTest::qWait(200);
+            QVERIFY(t.requests.isEmpty());
+            QVERIFY(connects.isEmpty());
         }
     }
 

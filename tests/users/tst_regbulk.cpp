@@ -4,8 +4,8 @@
 #include "UserData.h"
 
 #include "core/Clock.h"
-#include "users/RegBulk.h"
 #include "link/proto/RegRequests.h"
+#include "registration/RegBulk.h"
 
 using namespace users;
 using usertest::UsersCase;

@@ -5,8 +5,8 @@
 
 #include "core/Clock.h"
 #include "core/Cp949.h"
-#include "users/ReadAllStore.h"
-#include "users/RegCommands.h"
+#include "registration/ReadAllStore.h"
+#include "registration/RegCommands.h"
 
 using namespace users;
 using core::PromptAnswer;

@@ -4,8 +4,8 @@
 #include "UserData.h"
 
 #include "core/Text.h"
+#include "registration/RegList.h"
 #include "ui/ListGrid.h"
-#include "users/RegList.h"
 #include "users/RegisterEngineJobs.h"
 #include "users/UserRegisterWindow.h"
 

@@ -3,6 +3,7 @@
 // delete cascade, the fingerprint list, gates and delete, and the Excel list.
 #include "UserData.h"
 
+#include "configuration/TermEntry.h"
 #include "core/Cp949.h"
 #include "core/xlsx/XlsxReader.h"
 #include "users/RegisterFace.h"

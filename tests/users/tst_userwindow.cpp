@@ -7,12 +7,15 @@
 #include "core/Rights.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/GridChecks.h"
+#include "fixtures/TabWalk.h"
+#include "registration/RegCommands.h"
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterEngineJobs.h"
-#include "users/RegCommands.h"
+#include "users/RegisterPolicy.h"
 #include "users/UserRegisterWindow.h"
 
 #include <QCheckBox>
@@ -375,6 +378,56 @@ private slots:
 
     // --- List, search and editor ---------------------------------------------------------------
 
+    // The list shows a real user's card, phones and issue date and every caption whole at the
+    // grid's font: the plain list, the QELM edition's, and the bound list of site 00516.
+    void listShowsItsValues_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("edition");
+        QTest::newRow("VORAN") << "" << "VORAN";
+        QTest::newRow("QELM") << "" << "QELM";
+        QTest::newRow("00516") << "00516" << "VORAN";
+    }
+    void listShowsItsValues()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, edition);
+        WindowCase c(site, edition);
+        c.addUser("1A2B0C3D", "한가람", "001", "001", "02-2345-6789");
+        c.exec("UPDATE 사용자관리 SET 발급일자 = '2026-12-28', 휴대전화 = '010-2345-6789'");
+        UserRegisterWindow w(site == "00516" ? kSiteRegisterWindowName : kRegisterWindowName);
+        QCOMPARE(w.list()->rowCount(), 1);
+        QVERIFY2(fixtures::cutTexts(w.list()).isEmpty(), qPrintable(fixtures::cutTexts(w.list()).join("; ")));
+    }
+
+    // Tab goes through the editor's fields as they stand on the screen, row by row; the student
+    // number layout of site 00314 keeps the order it names for its seven fields.
+    void editorTabOrder_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("VORAN") << "" << QStringList{"txtField(0)", "txtField(1)", "cboField(0)", "cboField(1)",
+                                                     "txtField(2)", "txtField(3)", "TDBDate", "txtField(4)",
+                                                     "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                     "chkAutoTime", "txtField(7)"};
+        QTest::newRow("00314") << "00314" << QStringList{"txtField(0)", "txtField(1)", "txtField(4)", "txtField(3)",
+                                                          "cboField(0)", "txtField(2)", "TDBDate", "cboField(1)",
+                                                          "txtField(5)", "chkOut", "txtField(6)", "chkDoor",
+                                                          "chkAutoTime", "txtField(7)"};
+    }
+    void editorTabOrder()
+    {
+        QFETCH(QString, site);
+        QFETCH(QStringList, order);
+        WindowCase c(site);
+        c.addUser("00001234", "홍길동");
+        UserRegisterWindow w;
+        QVERIFY(fixtures::showActive(&w));
+        const QStringList reached = fixtures::tabWalk(&w, order);
+        w.hide(); // the focus leaves the editor while the window is whole
+        QCOMPARE(reached, order);
+    }
+
     void searchByTheBoxes()
     {
         WindowCase c;
@@ -579,6 +632,52 @@ private slots:
         QCOMPARE(c.prompt.lastTitle(), kDupNameTitle);
         QCOMPARE(w.field(1)->text(), QString("둘째"));
         QCOMPARE(w.list()->cell(2, ColName), QString("새사람"));
+    }
+
+    // An impossible issue date typed into the editor stays as typed with its message, the focus
+    // stays in the box, and neither a changed user nor a new one is saved with a blank date.
+    void impossibleIssueDateIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("newUser");
+        QTest::newRow("changed user") << false;
+        QTest::newRow("new user") << true;
+    }
+    void impossibleIssueDateIsNotSaved()
+    {
+        QFETCH(bool, newUser);
+        WindowCase c;
+        c.addUser("00000001", "첫째");
+        const QStringList before = fixtures::rows(core::mainConn(), "SELECT * FROM 사용자관리 ORDER BY 카드번호");
+        UserRegisterWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (newUser) {
+            w.buttons()->release(0);
+            w.field(0)->setText("0000000F");
+            w.field(1)->setText("새사람");
+        }
+        w.field(1)->setText(w.field(1)->text() + "바뀜");
+        ui::DateBox* box = w.issueDateBox();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "20260230");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_COMPARE(c.prompt.asked.size(), 1);
+        QCOMPARE(c.prompt.lastTitle(), QString("입력 정보확인"));
+        QVERIFY(c.prompt.lastText().contains("2026-02-30"));
+        QCOMPARE(box->text(), QString("2026-02-30"));
+        QTRY_COMPARE(w.focusWidget(), box);
+
+        c.prompt.answer(PromptAnswer::Yes); // were the save to ask, it would be answered
+        QTest::mouseClick(w.buttons()->button(2), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(c.prompt.asked.size(), 2);
+        QCOMPARE(c.prompt.lastTitle(), QString("입력 정보확인"));
+        QVERIFY(c.prompt.lastText().contains("2026-02-30"));
+        QCOMPARE(box->text(), QString("2026-02-30"));
+        QCOMPARE(w.focusWidget(), box);
+        QCOMPARE(fixtures::rows(core::mainConn(), "SELECT * FROM 사용자관리 ORDER BY 카드번호"), before);
+        QCOMPARE(w.list()->rowCount(), 1);
     }
 
     void aFailedSaveLeavesListAndEditor()

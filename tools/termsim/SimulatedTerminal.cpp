@@ -251,11 +251,17 @@ void SimulatedTerminal::schedule(const Answer& answer)
         const bool cut = f.cutAfterBytes > 0 && f.cutAfterBytes < std::size_t(whole.size());
         const QByteArray sent = cut ? whole.left(qsizetype(f.cutAfterBytes)) : whole;
         const qsizetype size = f.pieceSize > 0 ? qsizetype(f.pieceSize) : sent.size();
-        for (qsizetype at = 0; at < sent.size(); at += size) {
-            const bool last = at + size >= sent.size();
-            outbox_.push_back({sent.mid(at, size), due, last && !cut ? whole : QByteArray(), last && cut});
+        // A pause inside the reply, as a resent segment makes one: the piece ends there.
+        const qsizetype pauseAt = qsizetype(f.pauseAfterBytes);
+        for (qsizetype at = 0; at < sent.size();) {
+            qsizetype end = std::min(at + size, sent.size());
+            if (pauseAt > at && pauseAt < end)
+                end = pauseAt;
+            const bool last = end >= sent.size();
+            outbox_.push_back({sent.mid(at, end - at), due, last && !cut ? whole : QByteArray(), last && cut});
             if (!last)
-                due += f.pieceGapMs;
+                due += end == pauseAt ? f.pauseMs : f.pieceGapMs;
+            at = end;
         }
         if (cut)
             break;

@@ -2,8 +2,8 @@
 // A simulated terminal on a link: the listening side of a TCP link (link type 1), the
 // connecting side (link type 2), or a serial line. Requests are collected by their length (or
 // by a short quiet time for commands the terminal does not know), answered by its Terminal, and
-// the replies written with the faults the Terminal asks for: held back, split into pieces, or
-// the link dropped instead.
+// the replies written with the faults the Terminal asks for: held back, split into pieces,
+// paused inside, or the link dropped instead.
 #include "termsim/Log.h"
 #include "termsim/Terminal.h"
 

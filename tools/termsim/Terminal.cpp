@@ -108,6 +108,9 @@ Answer Terminal::answer(ByteView request)
             takeEventInFlight();
         return out;
     }
+    const std::string command = identity_.family == Family::Byte ? hex2(request[2]) : AsciiCommandFrame::name(request);
+    if (silentTo_.count(command) > 0)
+        return out;
     if (!scriptedAnswers_.empty()) {
         out = std::move(scriptedAnswers_.front());
         scriptedAnswers_.pop_front();

@@ -26,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct Faults {
     int delayMs = 0;                               // the reply leaves this long after the request
     bool oneWrite = false;                         // all replies of the answer leave in one write
     std::size_t cutAfterBytes = 0;                 // only this many bytes leave, then the link drops (0: off)
+    std::size_t pauseAfterBytes = 0;               // a reply longer than this pauses after its first this many bytes (0: off)
+    int pauseMs = 300;                             // that pause
     bool refuse = false;                           // user and fingerprint writes answer with their refusal
 };
 
@@ -109,6 +112,10 @@ public:
     // Faults for the next request that the terminal would answer (in order when called more
     // than once); afterwards the standing faults apply again.
     void scriptFaults(const Faults& once) { scripted_.push_back(once); }
+    // Commands the terminal leaves unanswered, every other request being answered as usual:
+    // ASCII names ("CFG_WR"), byte-family command bytes as two upper-case hexadecimal digits
+    // ("63"). Such a request takes no scripted fault or answer.
+    std::set<std::string>& silentTo() { return silentTo_; }
 
     // Replies for the next request with a good CRC, whatever it asks (known or not), in place of
     // the terminal's own answer: for replies the terminal does not build itself. In order when
@@ -172,6 +179,7 @@ private:
     Faults faults_;
     std::deque<Faults> scripted_;
     std::deque<Answer> scriptedAnswers_;
+    std::set<std::string> silentTo_;
 
     std::deque<PendingEvent> events_;
     bool eventInFlight_ = false;

@@ -120,10 +120,14 @@ int main(int argc, char** argv)
     opt("event", "Queue an event: TYPE,CODE,yyyy-MM-dd HH:mm:ss,CARD (hexadecimal type, code, card). Repeatable.", "EVENT");
     opt("events", "Queue N made-up events (type 80, signal 01, one second apart from now).", "N");
     opt("silent", "Answer nothing.");
+    opt("silent-to", "Leave this command unanswered, answer the others: an ASCII name (CFG_WR) or a byte-family "
+                     "command in hexadecimal (63). Repeatable.", "COMMAND");
     opt("corrupt-crc", "Send every reply with a wrong CRC.");
     opt("wrong-device", "Name this device number in every reply.", "N");
     opt("split", "Write every reply in pieces of N bytes.", "N");
     opt("delay", "Hold every reply back by MS milliseconds.", "MS");
+    opt("pause-after", "Pause every reply longer than N bytes after its first N bytes.", "N");
+    opt("pause-ms", "The pause of --pause-after (default 300).", "MS");
     opt("drop-after", "Close the link instead of answering the N-th request.", "N");
     opt("finder", "Answer the LAN finder on UDP --port.");
     opt("finder-port", "Also answer the LAN finder on this UDP port.", "P");
@@ -207,6 +211,18 @@ int main(int argc, char** argv)
         fail(eventError);
     Faults& f = t.faults();
     f.silent = p.isSet("silent");
+    for (const QString& command : p.values("silent-to")) {
+        const QString c = command.trimmed();
+        if (id.family == Family::Byte) {
+            if (c.size() != 2)
+                fail(QStringLiteral("--silent-to: a byte-family command is two hexadecimal digits, got \"%1\"").arg(c));
+            t.silentTo().insert(proto::hex2(hexByte(c, "--silent-to")));
+        } else {
+            if (c.size() != 6)
+                fail(QStringLiteral("--silent-to: an ASCII command is six letters, got \"%1\"").arg(c));
+            t.silentTo().insert(c.toUpper().toStdString());
+        }
+    }
     f.corruptCrc = p.isSet("corrupt-crc");
     if (p.isSet("wrong-device"))
         f.deviceOverride = proto::Byte(number(p.value("wrong-device"), "--wrong-device", 0, 255));
@@ -214,6 +230,13 @@ int main(int argc, char** argv)
         f.pieceSize = std::size_t(number(p.value("split"), "--split", 1, 1000));
     if (p.isSet("delay"))
         f.delayMs = number(p.value("delay"), "--delay", 0, 600000);
+    if (p.isSet("pause-after"))
+        f.pauseAfterBytes = std::size_t(number(p.value("pause-after"), "--pause-after", 1, 100000));
+    if (p.isSet("pause-ms")) {
+        if (!p.isSet("pause-after"))
+            fail(QStringLiteral("--pause-ms needs --pause-after"));
+        f.pauseMs = number(p.value("pause-ms"), "--pause-ms", 0, 600000);
+    }
     if (p.isSet("drop-after")) {
         const int n = number(p.value("drop-after"), "--drop-after", 1, 100000);
         for (int i = 1; i < n; ++i)

@@ -43,6 +43,11 @@ Shape shapeOf(const RuleTimes& t)
 
 bool within(const QString& t, const QString& from, const QString& to) { return from <= t && t <= to; }
 
+constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+
+// Whole minutes of a count of seconds, toward minus infinity: the seconds of a moment dropped.
+qint64 floorMinutes(qint64 seconds) { return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60); }
+
 // The start of the punch's work: day and time in their full form, the binding and the move as
 // the caller gives them. A punch whose date or time is none keeps them as they are (the caller
 // stores nothing for it).
@@ -221,11 +226,10 @@ CheckOutResult checkOutStep(const Punch& punch, const RuleBinding& binding, bool
 {
     auto r = startOf<CheckOutResult>(punch, binding, retryLeft);
     const QString& t = r.eventTime;
-    const QString d = dateText(punch.eventDate); // the moments are placed around the punch's own date
     RuleTimes times;
-    // Day offsets from d of the shift start, the shift end and the window end; the overtime
-    // starts take `overtimeLate` when the block starts before the shift ends (after midnight),
-    // else `overtimeEarly`.
+    // Day offsets from the punch's own date of the shift start, the shift end and the window end;
+    // the overtime starts take `overtimeLate` when the block starts before the shift ends (after
+    // midnight), else `overtimeEarly`.
     int shiftStartDay = 0, shiftEndDay = 0, windowEndDay = 0, overtimeEarly = 0, overtimeLate = 0;
     for (;;) {
         const auto placed = placingTimes(r);
@@ -283,38 +287,43 @@ CheckOutResult checkOutStep(const Punch& punch, const RuleBinding& binding, bool
             break;
     }
 
+    // The moments around the punch's own date as seconds from its start: in that form their order
+    // is the order in time, and the minutes between two of them drop the seconds of each, as
+    // minutesBetweenMoments counts them. The times are full texts here (placingTimes).
     const WorkRule& rule = *r.binding.rule;
-    auto at = [&](int days, const QString& time) { return joinMoment(addDaysToDate(d, days), time); };
-    auto overtimeStart = [&](const QString& start) {
-        const QString s = timeText(start);
-        if (s.isEmpty() || s == kZero)
-            return QString(); // the block is off
-        return at(times.out > s ? overtimeLate : overtimeEarly, s);
+    auto at = [](int days, const QString& time) { return qint64(days) * kSecondsPerDay + secondsOfDay(time); };
+    auto minutesBetween = [](qint64 from, qint64 to) { return floorMinutes(to) - floorMinutes(from); };
+    // The start of an overtime block, or none when the block is off.
+    auto overtimeStart = [&](const QString& start) -> std::optional<qint64> {
+        const int s = secondsOfDay(start);
+        if (s <= 0)
+            return std::nullopt; // no time, or "00:00:00"
+        return at(secondsOfDay(times.out) > s ? overtimeLate : overtimeEarly, start);
     };
-    const QString shiftStart = at(shiftStartDay, times.in);
-    const QString shiftEnd = at(shiftEndDay, times.out);
-    const QString windowEnd = at(windowEndDay, times.we);
-    const QString p = joinMoment(d, t);
+    const qint64 shiftStart = at(shiftStartDay, times.in);
+    const qint64 shiftEnd = at(shiftEndDay, times.out);
+    const qint64 windowEnd = at(windowEndDay, times.we);
+    const qint64 p = at(0, t);
     const int u = settings.timeUnit;
 
-    if (within(p, shiftStart, shiftEnd)) {
-        r.earlyLeave = measureText(minutesBetweenMoments(p, shiftEnd), u);
+    if (shiftStart <= p && p <= shiftEnd) {
+        r.earlyLeave = measureText(minutesBetween(p, shiftEnd), u);
         return r;
     }
-    if (!within(p, shiftEnd, windowEnd)) {
+    if (!(shiftEnd <= p && p <= windowEnd)) {
         drop(r);
         return r;
     }
     const bool minuteSite = settings.siteCode == kMinuteOvertimeSite;
-    const QString ot1 = overtimeStart(rule.overtime1Start);
-    if (!ot1.isEmpty() && ot1 < p) {
-        r.overtime1 = capDuration(measureText(minutesBetweenMoments(ot1, p), minuteSite ? 1 : u), rule.overtime1Cap);
+    const auto ot1 = overtimeStart(rule.overtime1Start);
+    if (ot1 && *ot1 < p) {
+        r.overtime1 = capDuration(measureText(minutesBetween(*ot1, p), minuteSite ? 1 : u), rule.overtime1Cap);
         if (minuteSite && (!storedCheckIn || storedCheckIn(punch.card, r.workDay).isEmpty()))
             r.overtime1 = kZero;
     }
-    const QString ot2 = overtimeStart(rule.overtime2Start);
-    if (!ot2.isEmpty() && ot2 < p)
-        r.overtime2 = capDuration(measureText(minutesBetweenMoments(ot2, p), u), rule.overtime2Cap);
+    const auto ot2 = overtimeStart(rule.overtime2Start);
+    if (ot2 && *ot2 < p)
+        r.overtime2 = capDuration(measureText(minutesBetween(*ot2, p), u), rule.overtime2Cap);
     return r;
 }
 

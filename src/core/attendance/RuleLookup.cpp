@@ -186,9 +186,11 @@ RuleBinding RuleLookup::LoadWorkRule(const QString& card, const QString& day, co
         rule = templateOf(kStandardWorkType, saturday, procedure);
     } else {
         std::optional<QString> workType = rosterType(card, day, day, procedure);
-        const QString previous = dayBefore(day);
-        if (!workType && checkOut && !previous.isEmpty())
-            workType = rosterType(card, day, previous, procedure);
+        if (!workType && checkOut) {
+            const QString previous = dayBefore(day);
+            if (!previous.isEmpty())
+                workType = rosterType(card, day, previous, procedure);
+        }
         if (workType) {
             rule = templateOf(*workType, saturday, procedure);
         } else if (rosterCondition_ == 1) {
@@ -204,7 +206,7 @@ RuleBinding RuleLookup::LoadWorkRule(const QString& card, const QString& day, co
     }
     b.checkInRepeat = rule->checkInRepeat;
     b.checkOutRepeat = rule->checkOutRepeat;
-    b.rule = rule;
+    b.rule = std::move(rule);
     b.problem = kNoProblem;
     return b;
 }

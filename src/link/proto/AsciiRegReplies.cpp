@@ -24,11 +24,13 @@ bool startsWith(ByteView frame, std::string_view text)
 }
 
 // The length of a frame that has one of two lengths, told by whether the CRC of the shorter
-// holds; nothing until the shorter length has arrived.
-std::optional<std::size_t> shortOrLong(ByteView received, std::size_t shorter, std::size_t longer)
+// holds once the shorter length has arrived. Before that the longer is given: the frame is not
+// complete at either, and a pause inside it does not end it (the assembler asks again at every
+// byte, and so decides at the shorter length).
+std::size_t shortOrLong(ByteView received, std::size_t shorter, std::size_t longer)
 {
     if (received.size() < shorter)
-        return std::nullopt;
+        return longer;
     return crcOk(received.first(shorter), CrcOrder::HighFirst) ? shorter : longer;
 }
 
@@ -70,6 +72,14 @@ std::optional<std::size_t> fingerReadLength(ByteView received)
     if (crcOk(received.first(kFingerReadEmptySize), CrcOrder::HighFirst))
         return kFingerReadEmptySize;
     return shortOrLong(received, kFingerReadShort, kFingerReadLong);
+}
+
+std::optional<std::size_t> userReadStreamLength(ByteView received)
+{
+    const std::size_t n = std::min(received.size(), kUserReadEnd.size());
+    if (std::equal(kUserReadEnd.begin(), kUserReadEnd.begin() + std::ptrdiff_t(n), received.begin()))
+        return std::nullopt;
+    return kUserPageSize;
 }
 
 // --- Replies ---------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ inline constexpr std::string_view kFingerRead = "FNG_RD";
 inline constexpr std::string_view kOneWrite = "ONE_WR";
 inline constexpr std::string_view kUserReadStart = "USE_RDSTART";
 inline constexpr std::string_view kUserReadStop = "USE_RDSTOP";
+inline constexpr std::string_view kUserReadEnd = "USE_RDEN";
 
 inline constexpr std::size_t kUserPageSize = 274;
 inline constexpr std::size_t kUserPageRecords = 12;
@@ -60,9 +61,15 @@ struct FingerRead {
 };
 // A 14-, 398- or 494-byte "FNG_RD" reply.
 std::optional<FingerRead> parseFingerRead(ByteView frame);
-// The length of a "FNG_RD" reply from its first bytes: 14 when byte 10 is 0; otherwise 398 when
-// the CRC at 396-397 holds, else 494. Nothing while the bytes it reads have not arrived.
+// The length of a "FNG_RD" reply from its first bytes: 14 when the CRC at 12-13 holds; otherwise
+// 398 when the CRC at 396-397 holds, else 494 (494 while fewer than 398 bytes are in). Nothing
+// before 14 bytes.
 std::optional<std::size_t> fingerReadLength(ByteView received);
+
+// The length of a frame while a user-list read streams its pages back to back: every 274 bytes
+// are one page, whatever they hold, however long a pause inside it; the read's end ("USE_RDEN")
+// is no page: nothing (silence ends it), also while the bytes in may still be its start.
+std::optional<std::size_t> userReadStreamLength(ByteView received);
 
 // --- Replies as a terminal builds them -------------------------------------------------------
 // `name` and a two-letter status ("USE_FM" "ST"): 10 bytes.

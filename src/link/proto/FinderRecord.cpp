@@ -1,6 +1,7 @@
 #include "link/proto/FinderRecord.h"
 
 #include "link/proto/FinderPacket.h"
+#include "link/proto/Frames.h"
 
 #include <array>
 
@@ -103,7 +104,7 @@ Request buildRequest(const FinderFields& f, Byte command)
     FinderPacket p;
     p.command = command;
     if (command == kSettingsWrite) {
-        const auto device = wholeNumber(f.id, 255);
+        const auto device = wholeNumber(f.id, int(kDeviceNoMax));
         check(device.has_value(), Field::ID);
         p.device = Byte(device.value_or(0));
     }

@@ -51,9 +51,17 @@ FrameAssembler::Arrival FrameAssembler::push(ByteView piece)
     return out;
 }
 
+bool FrameAssembler::lengthKnown() const
+{
+    if (!rule_ || pending_.empty())
+        return false;
+    const auto expected = rule_(pending_);
+    return expected && *expected <= capacity_;
+}
+
 std::optional<Bytes> FrameAssembler::tick()
 {
-    if (pending_.empty()) {
+    if (pending_.empty() || lengthKnown()) {
         quiet_ = 0;
         return std::nullopt;
     }
@@ -72,10 +80,13 @@ std::optional<Bytes> FrameAssembler::flush()
     return frame;
 }
 
-void FrameAssembler::clear()
+Bytes FrameAssembler::clear()
 {
-    pending_.clear();
+    Bytes dropped = std::move(pending_);
+    pending_ = Bytes();
+    pending_.reserve(64);
     quiet_ = 0;
+    return dropped;
 }
 
 } // namespace proto

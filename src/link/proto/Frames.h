@@ -10,10 +10,25 @@
 #include "link/proto/Bytes.h"
 #include "link/proto/Crc16.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace proto {
+
+// A terminal's device number (기기번호) travels in one byte in both families: byte 1 of a
+// byte-family frame, and the byte after the name in the ASCII commands that address a device
+// ("NET_ON", "NET_XX", "NET_PG", "ONLINE"). A larger number would go out cut to its low byte and
+// address another terminal, so none is ever sent.
+inline constexpr long long kDeviceNoMin = 0;
+inline constexpr long long kDeviceNoMax = 255;
+// The byte that carries the device number, or nothing when the number does not fit it whole.
+inline std::optional<Byte> deviceByte(long long deviceNo)
+{
+    if (deviceNo < kDeviceNoMin || deviceNo > kDeviceNoMax)
+        return std::nullopt;
+    return static_cast<Byte>(deviceNo);
+}
 
 struct AsciiCommandFrame {
     static constexpr std::size_t kNameLength = 6;

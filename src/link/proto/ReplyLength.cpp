@@ -91,8 +91,15 @@ std::optional<std::size_t> lookUp(ByteView frame, char fingerModule, Step step)
     case cmd::kUserReadPage:
     case cmd::kEventReadOne:
     case cmd::kEventReadPage:
-        if (step == Step::Completion && byteAt(7) == kErrorAnswerMark)
-            return kErrorAnswerLength;
+        if (byteAt(7) == kErrorAnswerMark) {
+            if (step == Step::Completion)
+                return kErrorAnswerLength;
+            // At arrival the error answer cannot be told from the first bytes of a record: while
+            // the bytes in may be the whole error answer, the length is not known, and silence
+            // ends them.
+            if (frame.size() <= kErrorAnswerLength)
+                return std::nullopt;
+        }
         return fixedLength(command);
     default:
         return fixedLength(command);

@@ -25,7 +25,8 @@ struct ReplyLengthTable {
     // At the arrival of data: nothing when byte 0 is not "B", when fewer than three bytes are
     // there, when a byte the rule reads (3 for 0x87, 7 for 0x93) has not arrived yet, or for a
     // 0x93 reply under a module letter other than S, D and N. The 10-byte error answer is not
-    // known here; it ends by quiet time.
+    // known here; it ends by quiet time: a user or event read whose byte 7 is 3 has no length
+    // while no more than 10 bytes are in.
     static std::optional<std::size_t> arrival(ByteView received, char fingerModule);
 
     // At the completion step of a networked link, once the frame has ended: by byte 2 whatever

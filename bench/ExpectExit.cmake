@@ -1,0 +1,21 @@
+# Runs a command and passes when it exits with the status expected (a crash or a signal never
+# passes):
+#   cmake -DEXPECT=<status> -P ExpectExit.cmake -- <command> [<argument>...]
+set(command "")
+set(after_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_separator)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_separator TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "no command after --")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT "${status}" STREQUAL "${EXPECT}")
+  message(FATAL_ERROR "${command}\nexited with '${status}', expected ${EXPECT}\n--- output:\n${out}\n--- errors:\n${err}")
+endif()
+message(STATUS "exit status ${status} as expected")
