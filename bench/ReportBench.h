@@ -2,7 +2,9 @@
 // What the report benchmarks share: rows inserted in bulk, codes with leading zeros, and the
 // measure of a report run through the window's dispatch (RunSelectedReport) against its
 // libxlsxwriter baseline: each measured twice, alternating, the better time counting, the
-// engine's workbook read back after its first run, the figures printed.
+// engine's workbook read back after its first run, the figures printed with each side's peak
+// memory (PeakMemory.h).
+#include "PeakMemory.h"
 #include "reports/ReportFixture.h"
 
 #include "core/xlsx/XlsxReader.h"
@@ -74,21 +76,25 @@ inline QString compare(const QString& what, int kind, const reportfix::Choices& 
                     const std::function<QString(const core::xlsx::Workbook&)>& readBack, double target = 1.5)
 {
     double direct = 1e9, engine = 1e9;
-    QString read;
+    QString read, directPeak, enginePeak;
     for (int round = 0; round < 2; ++round) {
+        const benchmem::Peak directMemory;
         direct = std::min(direct, baseline());
+        directPeak = directMemory.text();
+        const benchmem::Peak engineMemory;
         QElapsedTimer t;
         t.start();
         reports::RunSelectedReport(kind, window);
         engine = std::min(engine, t.elapsed() / 1000.0);
+        enginePeak = engineMemory.text();
         if (round == 0) {
             const auto book = core::xlsx::readXlsx(home.viewer.opened.last());
             read = book ? readBack(*book) : QStringLiteral("cannot be read");
         }
     }
     std::printf("%s: read back %s\n", qPrintable(what), qPrintable(read));
-    std::printf("  direct libxlsxwriter:  %.2f s\n", direct);
-    std::printf("  RunSelectedReport:     %.2f s\n", engine);
+    std::printf("  direct libxlsxwriter:  %.2f s, peak memory %s\n", direct, qPrintable(directPeak));
+    std::printf("  RunSelectedReport:     %.2f s, peak memory %s\n", engine, qPrintable(enginePeak));
     std::printf("  time ratio: %.2f (target <= %.1f)\n", engine / direct, target);
     return read;
 }

@@ -2,9 +2,10 @@
 // "엑셀" button runs them, against libxlsxwriter alone writing the same sheets and cells with the
 // same formats after reading the same query:
 //   kind 10  the per-person workbook: 1,000 persons of 31 days, one sheet each;
+//   kind 10  again over every department: 3,000 persons, one sheet each;
 //   kind 11  the monthly matrix: 3,000 persons of 31 days, two merged rows each.
 // Each is measured twice, alternating with its baseline; the better time counts. The engine's
-// workbook is read back to count its sheets and rows.
+// workbook is read back to count its sheets and rows. Each side prints its peak memory.
 //
 // Checked: kind 10 has a sheet per person with the caption row and a row per day; kind 11 one
 // sheet with the caption row and two rows per person.
@@ -271,7 +272,8 @@ int main(int argc, char* argv[])
 {
     const bench::Args args(argc, argv,
                            "The attendance workbooks through the report window's dispatch against libxlsxwriter:\n"
-                           "kind 10, a sheet per person of one department, and kind 11, the monthly matrix.",
+                           "kind 10, a sheet per person of one department and then of every department, and kind 11,\n"
+                           "the monthly matrix.",
                            {{"--per-person", 1000, "persons of kind 10, a sheet each, at least 1", true},
                             {"--matrix", 3000, "persons of kind 11, at least 1", true}});
     QCoreApplication app(argc, argv);
@@ -294,6 +296,7 @@ int main(int argc, char* argv[])
     };
     const Run runs[] = {{reports::kPerPersonI, QStringLiteral("001 : 부서1"), department001, directPerPerson, department001,
                          department001 * (1 + kDays)},
+                        {reports::kPerPersonI, reports::kAllDepartments, staff, directPerPerson, staff, staff * (1 + kDays)},
                         {reports::kMonthlyMatrix, reports::kAllDepartments, staff, directMatrix, 1, 1 + 2 * staff}};
     for (const Run& run : runs) {
         Choices window;

@@ -4,8 +4,8 @@
 //   users       the user register's list on the real tables, whose department and position
 //               columns are named through the lookups (the direct run joins the names in).
 // Each run goes in a process of its own so that its peak memory is its own. Prints the times,
-// their ratio, and the memory each run added on top of the process it started in, against the
-// size of the cell data.
+// their ratio, the memory each run added on top of the process it started in, against the
+// size of the cell data, and the peak memory of its process.
 //
 // Checked: every run ended and reported its time, and the engine's list file read back holds
 // the caption row and a row per record, with a value in every cell (the empty ones of the
@@ -234,6 +234,7 @@ struct Run {
     bool ok = false; // the run ended and reported its time
     double seconds = 0;
     long addedKb = 0;
+    long peakKb = 0;
     QString path;    // the engine's file
 };
 
@@ -253,6 +254,8 @@ Run measure(const QString& program, const QString& mode, const List& list, const
             timed = true;
         } else if (line.startsWith("added ")) {
             r.addedKb = line.mid(6).toLong();
+        } else if (line.startsWith("peak ")) {
+            r.peakKb = line.mid(5).toLong();
         } else if (line.startsWith("path ")) {
             r.path = QFile::decodeName(line.mid(5));
         }
@@ -316,6 +319,8 @@ void compare(const QString& program, const List& list, const QString& home, cons
     check(engine.ok && engine2.ok && !engine.path.isEmpty(), "%s: an engine run did not end or wrote no file", list.name);
     direct.seconds = std::min(direct.seconds, direct2.seconds);
     engine.seconds = std::min(engine.seconds, engine2.seconds);
+    direct.peakKb = std::max(direct.peakKb, direct2.peakKb);
+    engine.peakKb = std::max(engine.peakKb, engine2.peakKb);
 
     if (truncate) {
         QFile f(engine.path);
@@ -330,6 +335,8 @@ void compare(const QString& program, const List& list, const QString& home, cons
     std::printf("  ExcelListExport:      %.2f s, memory added %.1f MB\n", engine.seconds, engine.addedKb / 1024.0);
     std::printf("  time ratio engine/direct: %.2f (target <= 1.5)\n", engine.seconds / direct.seconds);
     std::printf("  engine memory / cell data: %.2f\n", engine.addedKb * 1024.0 / double(cellBytes));
+    std::printf("  peak memory of the process: direct %.1f MB, engine %.1f MB\n", direct.peakKb / 1024.0,
+                engine.peakKb / 1024.0);
     std::printf("  read back: %d rows, %lld cells with a value (expected %d and %lld)\n", back.rows,
                 static_cast<long long>(back.cells), rows + 1, static_cast<long long>(cells));
     check(back.read, "%s: the engine's file cannot be read back", list.name);
@@ -355,6 +362,7 @@ int main(int argc, char* argv[])
         else
             runDirect(list, qEnvironmentVariable("CHRONAL3_HOME"));
         std::printf("seconds %.3f\nadded %ld\n", t.elapsed() / 1000.0, memoryKb("VmHWM:") - before);
+        std::printf("peak %ld\n", memoryKb("VmHWM:"));
         core::closeDatabases();
         return 0;
     }

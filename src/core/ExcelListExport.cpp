@@ -10,8 +10,6 @@
 #include "core/xlsx/ShowWorkbook.h"
 #include "core/xlsx/Workbook.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -181,14 +179,10 @@ QString ExcelListExport(const ListQuery& query, int columnCount, const QString& 
     const QString title = GetField(captions, 1);
     TitleRules rules(title);
     int records = 0;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
+    WindowEvents events;
     while (opened && q.next()) {
         // The window stays responsive while a long list is written.
-        if (sinceEvents.elapsed() >= 20) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
+        events.letRun();
         if (records == kMaxRows - 1) {
             WriteErrLog(kObject, kProcedure, kUnnumberedError,
                         QStringLiteral("%1: the sheet is full after %2 records").arg(title).arg(records));

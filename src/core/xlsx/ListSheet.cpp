@@ -41,6 +41,14 @@ WaitCursor::~WaitCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
+void WindowEvents::letRun()
+{
+    if (since_.isValid() && since_.elapsed() < kEventInterval)
+        return;
+    QCoreApplication::processEvents();
+    since_.start();
+}
+
 bool openListQuery(QSqlQuery& q, const ListQuery& query, const QString& object, const QString& procedure)
 {
     q.setForwardOnly(db::Dialect::of(mainConn()).forwardOnlyBesideOthers());
@@ -85,7 +93,7 @@ bool ListSheet::next()
     if (!opened_)
         return false;
     // The window stays responsive while a long list is written.
-    QCoreApplication::processEvents();
+    events_.letRun();
     if (query_.next())
         return true;
     if (query_.lastError().isValid())

@@ -17,6 +17,7 @@
 #include "core/ExcelListExport.h"
 #include "core/xlsx/Workbook.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QString>
 
@@ -34,6 +35,19 @@ public:
 
 private:
     bool set_ = false;
+};
+
+// Lets pending window events run while a list is built record by record, so that the window,
+// the program's timers and its socket events keep going: at the first record, then whenever
+// kEventInterval has passed since they last ran. Letting them run at every record would cost a
+// long list a third of its time without any event more being served.
+class WindowEvents {
+public:
+    static constexpr qint64 kEventInterval = 20; // ms
+    void letRun();
+
+private:
+    QElapsedTimer since_;
 };
 
 // Runs a list query on the main connection with its bound values. Where the store lets other
@@ -58,8 +72,8 @@ public:
 
     // Runs the list query; false when it cannot be run (logged), and next() then ends at once.
     bool open(const ListQuery& query);
-    // Lets pending window events run once, then moves to the next record; false at the end of
-    // the records (a read failure ends them too, logged).
+    // Lets pending window events run (WindowEvents), then moves to the next record; false at the
+    // end of the records (a read failure ends them too, logged).
     bool next();
     // The current record.
     const QSqlQuery& query() const { return query_; }
@@ -87,6 +101,7 @@ private:
     Workbook book_;
     QSqlQuery query_;
     bool opened_ = false;
+    WindowEvents events_;
     int lastRow_ = kMaxRows;
     bool truncated_ = false;
     std::unique_ptr<WaitCursor> hourglass_;

@@ -1,5 +1,7 @@
 #include "core/xlsx/ReportStyles.h"
 
+#include <algorithm>
+
 namespace core::xlsx {
 
 void setCaptionRowStyle(Range captions)
@@ -15,13 +17,25 @@ void setCaptionRowStyle(Range captions)
 
 void setDataBlockStyle(Range rows, Line inner)
 {
-    rows.setVerticalAlignment(VAlign::Center);
-    rows.setFontName(kReportFont).setFontSize(10);
-    rows.setBorder(Borders::Bottom, inner)
-        .setBorder(Borders::Left, inner)
-        .setBorder(Borders::EdgeBottom, Line::Thin)
-        .setBorder(Borders::EdgeLeft, Line::Thin)
-        .setBorder(Borders::EdgeRight, Line::Thin);
+    if (!rows.isValid())
+        return;
+    // The rows a block of the sheet at a time (Workbook.h), each with every step: a list longer
+    // than the workbook holds in memory then comes back from its temporary file once, not once
+    // a step. Every cell gets the same steps in the same order as over the whole range.
+    const CellRange all = rows.cells();
+    const bool wholeColumns = all.row1 == 1 && all.row2 == kMaxRows;
+    for (int first = all.row1; first <= all.row2;) {
+        const int last = wholeColumns ? all.row2
+                                      : std::min(all.row2, ((first - 1) / Sheet::kBlockRows + 1) * Sheet::kBlockRows);
+        Range part = rows.sheet()->range(first, all.col1, last, all.col2);
+        part.setVerticalAlignment(VAlign::Center);
+        part.setFontName(kReportFont).setFontSize(10);
+        part.setBorder(Borders::Bottom, inner).setBorder(Borders::Left, inner);
+        if (last == all.row2)
+            part.setBorder(Borders::EdgeBottom, Line::Thin);
+        part.setBorder(Borders::EdgeLeft, Line::Thin).setBorder(Borders::EdgeRight, Line::Thin);
+        first = last + 1;
+    }
 }
 
 QString escapeHeaderText(const QString& text)

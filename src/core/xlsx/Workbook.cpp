@@ -3,9 +3,14 @@
 #include "core/xlsx/BookData.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace core::xlsx {
 
@@ -188,6 +193,316 @@ QRgb pack(const QColor& c) { return c.isValid() ? (c.rgb() | 0xff000000u) : 0u; 
 
 } // namespace
 
+// --- Cells in memory and in the temporary file ---------------------------------------------------
+
+namespace {
+
+constexpr int kBlockShift = 8;
+static_assert(1 << kBlockShift == Sheet::kBlockRows);
+
+int blockIndex(int row) { return (row - 1) >> kBlockShift; }
+size_t rowInBlock(int row) { return size_t(row - 1) & (Sheet::kBlockRows - 1); }
+
+// A block in the file: its row count and text bytes, each row's height, cell count and cells,
+// then the texts of its text cells, packed (what later changes left behind is not kept).
+struct BlockHeader {
+    qint32 rows;
+    qint32 textBytes;
+};
+struct RowHeader {
+    double height;
+    qint32 cells;
+};
+
+QByteArray packBlock(const Sheet::Rows& block)
+{
+    std::string texts;
+    QByteArray data;
+    data.resize(sizeof(BlockHeader));
+    for (const Sheet::RowData& row : block.rows) {
+        const RowHeader header{row.height, qint32(row.cells.size())};
+        data.append(reinterpret_cast<const char*>(&header), sizeof header);
+        for (const Sheet::CellData& cell : row.cells) {
+            Sheet::CellData packed = cell;
+            if (cell.kind == Sheet::Kind::Text) {
+                packed.text = texts.size();
+                texts.append(block.text(cell));
+                texts.push_back('\0');
+            }
+            data.append(reinterpret_cast<const char*>(&packed), sizeof packed);
+        }
+    }
+    const BlockHeader header{qint32(block.rows.size()), qint32(texts.size())};
+    std::memcpy(data.data(), &header, sizeof header);
+    data.append(texts.data(), qsizetype(texts.size()));
+    return data;
+}
+
+bool unpackBlock(const QByteArray& data, Sheet::Rows& into)
+{
+    into.rows.clear();
+    into.texts.clear();
+    const char* p = data.constData();
+    const char* end = p + data.size();
+    BlockHeader header;
+    if (end - p < qsizetype(sizeof header))
+        return false;
+    std::memcpy(&header, p, sizeof header);
+    p += sizeof header;
+    if (header.rows < 0 || header.rows > Sheet::kBlockRows || header.textBytes < 0)
+        return false;
+    into.rows.resize(size_t(header.rows));
+    for (Sheet::RowData& row : into.rows) {
+        RowHeader rowHeader;
+        if (end - p < qsizetype(sizeof rowHeader))
+            return false;
+        std::memcpy(&rowHeader, p, sizeof rowHeader);
+        p += sizeof rowHeader;
+        if (rowHeader.cells < 0 || rowHeader.cells > kMaxColumns
+            || end - p < qsizetype(rowHeader.cells) * qsizetype(sizeof(Sheet::CellData)))
+            return false;
+        row.height = rowHeader.height;
+        row.cells.resize(size_t(rowHeader.cells));
+        std::memcpy(static_cast<void*>(row.cells.data()), p, row.cells.size() * sizeof(Sheet::CellData));
+        p += row.cells.size() * sizeof(Sheet::CellData);
+    }
+    if (end - p != header.textBytes)
+        return false;
+    into.texts.assign(p, size_t(header.textBytes));
+    return true;
+}
+
+size_t bytesOf(const Sheet::Rows& block)
+{
+    size_t bytes = block.rows.size() * sizeof(Sheet::RowData) + block.texts.size();
+    for (const Sheet::RowData& row : block.rows)
+        bytes += row.cells.size() * sizeof(Sheet::CellData);
+    return bytes;
+}
+
+// The last row of a block that holds a cell (from 1, 0: none), and its widest row.
+int lastUsedOf(const Sheet::Rows& block)
+{
+    for (size_t r = block.rows.size(); r > 0; --r) {
+        if (!block.rows[r - 1].cells.empty())
+            return int(r);
+    }
+    return 0;
+}
+
+int columnsOf(const Sheet::Rows& block)
+{
+    size_t columns = 0;
+    for (const Sheet::RowData& row : block.rows)
+        columns = std::max(columns, row.cells.size());
+    return int(columns);
+}
+
+} // namespace
+
+BookData::BookData() = default;
+BookData::~BookData() = default;
+
+QString BookData::nameKey(const QString& name)
+{
+    // Code point by code point, as a comparison that ignores letter case folds them.
+    QString key;
+    key.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(folded)) {
+            key.append(QChar(QChar::highSurrogate(folded)));
+            key.append(QChar(QChar::lowSurrogate(folded)));
+        } else {
+            key.append(QChar(char16_t(folded)));
+        }
+    }
+    return key;
+}
+
+QString BookData::spillPath() const { return spillFile ? spillFile->fileName() : QString(); }
+
+void BookData::use(const Sheet* sheet, int block, quint64& touched)
+{
+    currentSheet = sheet;
+    currentBlock = block;
+    touched = ++touches;
+    uses.push_back({sheet, block, touched});
+    // A report that goes back and forth between a few blocks leaves many stale entries.
+    if (uses.size() > size_t(4 * residentBlocks + 64)) {
+        std::deque<Use> live;
+        for (const Use& u : uses) {
+            const Sheet::Block& b = u.sheet->blocks_[size_t(u.block)];
+            if (b.resident && b.touched == u.touched)
+                live.push_back(u);
+        }
+        uses.swap(live);
+    }
+}
+
+void BookData::relieve()
+{
+    // Down to three quarters of the limit, so that the next rows do not send a block at a time.
+    const size_t target = memoryLimit - memoryLimit / 4;
+    while (resident > target && !spillRefused && !uses.empty()) {
+        const Use u = uses.front();
+        const Sheet::Block& b = u.sheet->blocks_[size_t(u.block)];
+        if (!b.resident || b.touched != u.touched) {
+            uses.pop_front();
+            continue;
+        }
+        // The block used last is the only one left: it stays.
+        if (u.sheet == currentSheet && u.block == currentBlock)
+            break;
+        if (!u.sheet->spill(u.block))
+            break;
+        uses.pop_front();
+    }
+}
+
+bool BookData::append(const QByteArray& data, qint64& at)
+{
+    if (!spillFile) {
+        // The system's folder for temporary files; none when it is not there.
+        const QString folder = QDir::tempPath();
+        auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/chronal3-cells-XXXXXX"));
+        if (folder.isEmpty() || !file->open()) {
+            spillRefused = true;
+            return false;
+        }
+        spillFile = std::move(file);
+    }
+    // Straight to the file at its end, without a seek: a call for each block.
+    const int fd = spillFile->handle();
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), spillEnd + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            spillRefused = true;
+            return false;
+        }
+        done += n;
+    }
+    at = spillEnd;
+    spillEnd += data.size();
+    spilledBytes += data.size();
+    return true;
+}
+
+QByteArray BookData::readBack(qint64 at, qint64 size) const
+{
+    if (!spillFile || at < 0 || size < 0 || at + size > spillEnd)
+        return QByteArray();
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    const int fd = spillFile->handle();
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::pread(fd, data.data() + done, size_t(data.size() - done), at + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return QByteArray();
+        done += n;
+    }
+    return data;
+}
+
+void BookData::relieveAll()
+{
+    currentSheet = nullptr;
+    currentBlock = -1;
+    const size_t limit = memoryLimit;
+    memoryLimit = 0;
+    relieve();
+    memoryLimit = limit;
+}
+
+bool Sheet::spill(int index) const
+{
+    Block& b = blocks_[size_t(index)];
+    if (b.changed || b.spilledAt < 0) {
+        const QByteArray data = packBlock(b);
+        if (!book_->append(data, b.spilledAt))
+            return false;
+        b.spilledSize = data.size();
+        b.changed = false;
+    }
+    b.lastUsed = lastUsedOf(b);
+    b.columns = columnsOf(b);
+    std::vector<RowData>().swap(b.rows);
+    std::string().swap(b.texts);
+    b.resident = false;
+    --book_->residentBlocks;
+    book_->resident -= b.bytes;
+    b.bytes = 0;
+    return true;
+}
+
+const Sheet::Rows* Sheet::rowsOf(int index, Rows& scratch) const
+{
+    const Block& b = blocks_.at(size_t(index));
+    if (b.resident)
+        return &b;
+    if (!unpackBlock(book_->readBack(b.spilledAt, b.spilledSize), scratch)) {
+        book_->rowsLost = true;
+        return nullptr;
+    }
+    return &scratch;
+}
+
+Sheet::Block& Sheet::load(int index, bool changing) const
+{
+    Block& b = blocks_[size_t(index)];
+    if (!b.resident) {
+        if (!rowsOf(index, b)) {
+            // Lost: the block goes on empty, and the workbook cannot be written (rowsLost).
+            b.rows.clear();
+            b.texts.clear();
+        }
+        b.resident = true;
+        b.changed = false;
+        ++book_->residentBlocks;
+    }
+    book_->use(this, index, b.touched);
+    if (changing)
+        b.changed = true;
+    if (b.bytes == 0)
+        account(b, qint64(bytesOf(b)));
+    return b;
+}
+
+Sheet::Block& Sheet::blockOf(int row, bool changing) const
+{
+    const int index = blockIndex(row);
+    if (book_->currentSheet == this && book_->currentBlock == index) {
+        Block& b = blocks_[size_t(index)];
+        b.changed = b.changed || changing;
+        return b;
+    }
+    if (blocks_.size() <= size_t(index)) {
+        book_->residentBlocks += index + 1 - int(blocks_.size());
+        blocks_.resize(size_t(index) + 1);
+    }
+    return load(index, changing);
+}
+
+void Sheet::account(Block& b, qint64 bytes) const
+{
+    b.bytes += size_t(bytes);
+    book_->resident += size_t(bytes);
+    if (book_->resident > book_->memoryLimit)
+        book_->relieve();
+}
+
+void Sheet::storeText(Block& b, CellData& cell, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    cell.text = b.texts.size();
+    b.texts.append(utf8.constData(), size_t(utf8.size()));
+    b.texts.push_back('\0');
+    account(b, utf8.size() + 1);
+}
+
 // --- Sheet -------------------------------------------------------------------------------------
 
 Sheet::Sheet(BookData* book, const QString& name) : book_(book), name_(name) {}
@@ -220,8 +535,9 @@ QString Sheet::setName(const QString& wanted)
     const auto taken = [&](const QString& candidate) {
         if (candidate.compare(QStringLiteral("History"), Qt::CaseInsensitive) == 0)
             return true;
-        for (const auto& other : book_->sheets) {
-            if (other.get() != this && other->name_.compare(candidate, Qt::CaseInsensitive) == 0)
+        const QString key = BookData::nameKey(candidate);
+        for (auto it = book_->names.constFind(key); it != book_->names.cend() && it.key() == key; ++it) {
+            if (it.value() != this && it.value()->name_.compare(candidate, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
@@ -231,7 +547,9 @@ QString Sheet::setName(const QString& wanted)
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         candidate = cut(name, 31 - suffix.size()) + suffix;
     }
+    book_->names.remove(BookData::nameKey(name_), this);
     name_ = candidate;
+    book_->names.insert(BookData::nameKey(name_), this);
     return name_;
 }
 
@@ -246,23 +564,35 @@ Range Sheet::cell(int row, int column) { return Range(this, {row, column, row, c
 
 Sheet::CellData& Sheet::at(int row, int column)
 {
-    if (rows_.size() < size_t(row))
-        rows_.resize(size_t(row));
-    auto& cells = rows_[size_t(row) - 1].cells;
+    Block& b = blockOf(row, true);
+    const size_t r = rowInBlock(row);
+    qint64 grown = 0;
+    if (b.rows.size() <= r) {
+        grown += qint64(r + 1 - b.rows.size()) * qint64(sizeof(RowData));
+        b.rows.resize(r + 1);
+    }
+    auto& cells = b.rows[r].cells;
     if (cells.size() < size_t(column)) {
         // A new row mostly gets as many cells as the row above: room for them at once.
-        if (cells.empty() && row > 1)
-            cells.reserve(std::max(size_t(column), rows_[size_t(row) - 2].cells.size()));
+        if (cells.empty() && r > 0)
+            cells.reserve(std::max(size_t(column), b.rows[r - 1].cells.size()));
+        grown += qint64(size_t(column) - cells.size()) * qint64(sizeof(CellData));
         cells.resize(size_t(column));
     }
+    if (grown)
+        account(b, grown);
     return cells[size_t(column) - 1];
 }
 
 const Sheet::CellData* Sheet::find(int row, int column) const
 {
-    if (row < 1 || column < 1 || size_t(row) > rows_.size())
+    if (row < 1 || column < 1 || row > kMaxRows || size_t(blockIndex(row)) >= blocks_.size())
         return nullptr;
-    const auto& cells = rows_[size_t(row) - 1].cells;
+    const Block& b = blockOf(row, false);
+    const size_t r = rowInBlock(row);
+    if (r >= b.rows.size())
+        return nullptr;
+    const auto& cells = b.rows[r].cells;
     return size_t(column) <= cells.size() ? &cells[size_t(column) - 1] : nullptr;
 }
 
@@ -272,7 +602,7 @@ QVariant Sheet::value(int row, int column) const
     if (!c)
         return QVariant();
     switch (c->kind) {
-    case Kind::Text: return QString::fromUtf8(textAt(c->text));
+    case Kind::Text: return QString::fromUtf8(blockOf(row, false).text(*c));
     case Kind::Number: return c->number;
     case Kind::Bool: return c->number != 0;
     case Kind::Empty: break;
@@ -288,19 +618,21 @@ Style Sheet::style(int row, int column) const
 
 int Sheet::lastRow() const
 {
-    for (size_t r = rows_.size(); r > 0; --r) {
-        if (!rows_[r - 1].cells.empty())
-            return int(r);
+    for (size_t i = blocks_.size(); i > 0; --i) {
+        const Block& b = blocks_[i - 1];
+        const int last = b.resident ? lastUsedOf(b) : b.lastUsed;
+        if (last > 0)
+            return int(i - 1) * kBlockRows + last;
     }
     return 0;
 }
 
 int Sheet::lastColumn() const
 {
-    size_t last = 0;
-    for (const RowData& row : rows_)
-        last = std::max(last, row.cells.size());
-    return int(last);
+    int last = 0;
+    for (const Block& b : blocks_)
+        last = std::max(last, b.resident ? columnsOf(b) : b.columns);
+    return last;
 }
 
 double Sheet::columnWidth(int column) const
@@ -310,7 +642,11 @@ double Sheet::columnWidth(int column) const
 
 double Sheet::rowHeight(int row) const
 {
-    return row >= 1 && size_t(row) <= rows_.size() ? rows_[size_t(row) - 1].height : -1;
+    if (row < 1 || row > kMaxRows || size_t(blockIndex(row)) >= blocks_.size())
+        return -1;
+    const Block& b = blockOf(row, false);
+    const size_t r = rowInBlock(row);
+    return r < b.rows.size() ? b.rows[r].height : -1;
 }
 
 void Sheet::select(const QString& address)
@@ -364,24 +700,7 @@ void Sheet::putText(int row, int column, const QString& text)
             kept.chop(1);
     }
     c.kind = Kind::Text;
-    c.text = texts_.add(kept.toUtf8());
-}
-
-quint64 Sheet::TextStore::add(const QByteArray& utf8)
-{
-    // A cell's text (kMaxTextLength UTF-16 units, three bytes each at most) fits in a block.
-    static_assert(kMaxTextLength * 3 + 1 <= kBlock);
-    const size_t size = size_t(utf8.size()) + 1;
-    if (used_ + size > kBlock) {
-        // Not cleared: a sheet of a few texts (one of a thousand per-person sheets) touches only
-        // the pages it fills.
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-        used_ = 0;
-    }
-    const quint64 handle = quint64(blocks_.size() - 1) << 32 | used_;
-    std::memcpy(blocks_.back().get() + used_, utf8.constData(), size);
-    used_ += size;
-    return handle;
+    storeText(blockOf(row, true), c, kept);
 }
 
 void Sheet::putNumber(int row, int column, double number)
@@ -690,11 +1009,16 @@ Range& Range::setRowHeight(double points)
     if (!sheet_ || !(points >= 0 && points <= 409))
         return *this;
     const CellRange r = sheet_->usable(cells_);
-    auto& rows = sheet_->rows_;
-    if (rows.size() < size_t(r.row2))
-        rows.resize(size_t(r.row2));
-    for (int row = r.row1; row <= r.row2; ++row)
-        rows[size_t(row) - 1].height = points;
+    for (int row = r.row1; row <= r.row2; ++row) {
+        Sheet::Block& b = sheet_->blockOf(row, true);
+        const size_t at = rowInBlock(row);
+        if (b.rows.size() <= at) {
+            const qint64 grown = qint64(at + 1 - b.rows.size()) * qint64(sizeof(Sheet::RowData));
+            b.rows.resize(at + 1);
+            sheet_->account(b, grown);
+        }
+        b.rows[at].height = points;
+    }
     return *this;
 }
 
@@ -770,5 +1094,12 @@ int Workbook::styleCount() const { return int(d_->styles.size()); }
 Style Workbook::styleById(quint32 id) const { return d_->styles.at(id); }
 
 quint32 Workbook::styleId(const Style& style) { return d_->intern(style); }
+
+void Workbook::setMemoryLimit(size_t bytes)
+{
+    d_->memoryLimit = bytes;
+    if (d_->resident > bytes)
+        d_->relieve();
+}
 
 } // namespace core::xlsx

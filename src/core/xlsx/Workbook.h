@@ -10,12 +10,17 @@
 // An operation on an invalid range (an address the spreadsheet does not know) does nothing,
 // the way a report goes on past a step that the spreadsheet refuses.
 //
-// Memory: a cell costs 16 bytes plus its text once (UTF-8); formats are shared.
+// Memory: a cell costs 16 bytes plus its text once (UTF-8); formats are shared. A workbook holds
+// its cells in memory up to a limit (Workbook::setMemoryLimit); past it, the rows it has not
+// touched for the longest wait in a temporary file of its own, a block of rows at a time, and
+// come back when they are read, changed or written. So a long list or a workbook of thousands of
+// sheets costs the same memory as a short one, however the report goes back over its rows.
 #include <QColor>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace core::xlsx {
@@ -123,6 +128,7 @@ public:
     Range(Sheet* sheet, const CellRange& cells);
 
     bool isValid() const { return sheet_ != nullptr; }
+    Sheet* sheet() const { return sheet_; }
     const CellRange& cells() const { return cells_; }
 
     // Text, number (any arithmetic type), bool, QDate, QTime or QDateTime; an invalid or null
@@ -213,8 +219,20 @@ public:
         std::vector<CellData> cells;
         double height = -1;
     };
-    const std::vector<RowData>& rows() const { return rows_; }
-    const char* textAt(quint64 handle) const { return texts_.at(handle); }
+    // The rows of a sheet go in blocks of kBlockRows, each with the texts of its cells.
+    static constexpr int kBlockRows = 256;
+    struct Rows {
+        std::vector<RowData> rows; // from the block's first row on, as far as its last row used
+        std::string texts;         // UTF-8, each ending in NUL; a text cell holds its offset here
+        const char* text(const CellData& cell) const { return texts.data() + cell.text; }
+    };
+    // Blocks from 0; block b holds the rows b * kBlockRows + 1 ...
+    int blockCount() const { return int(blocks_.size()); }
+    // Block b's rows: as they are in memory, or read into `scratch` from the temporary file
+    // (the sheet's memory stays as it is). nullptr when they cannot be read back.
+    const Rows* rowsOf(int block, Rows& scratch) const;
+    // The cell, nullptr when the sheet has none there.
+    const CellData* cellAt(int row, int column) const { return find(row, column); }
     const std::vector<double>& columnWidths() const { return widths_; }
     BookData* book() const { return book_; }
     // Sets one cell's text, number or style directly (the reader's way in).
@@ -227,7 +245,32 @@ public:
 private:
     friend class Range;
     friend class Workbook;
+    friend struct BookData;
 
+    // A block of rows and where it stands: in memory, in the temporary file, or both (read back
+    // and not changed since).
+    struct Block : Rows {
+        qint64 spilledAt = -1; // its copy in the temporary file; -1: none
+        qint64 spilledSize = 0;
+        bool resident = true;
+        bool changed = true;   // since its copy was written
+        quint64 touched = 0;   // the book's count of block changes when it was last used
+        size_t bytes = 0;      // what it holds in memory, as the book counts it
+        // While it is only in the file: its last row that holds a cell (0: none, else from 1
+        // within the block) and its widest row.
+        int lastUsed = 0;
+        int columns = 0;
+    };
+
+    // The block of a row, in memory and counted as used; changing: whether it is to be changed.
+    Block& blockOf(int row, bool changing) const;
+    Block& load(int index, bool changing) const;
+    // Writes the block into the temporary file and lets go of its rows; false (and the block
+    // stays) when the file cannot take it.
+    bool spill(int index) const;
+    void account(Block& b, qint64 bytes) const;
+    // The text of a cell into its block.
+    void storeText(Block& b, CellData& cell, const QString& text);
     CellData& at(int row, int column);
     const CellData* find(int row, int column) const;
     // Clamps whole rows and columns to the used cells.
@@ -236,20 +279,7 @@ private:
 
     BookData* book_;
     QString name_;
-    std::vector<RowData> rows_;
-    // The cells' texts, UTF-8 and NUL-terminated, in blocks that never move: no copy of the
-    // texts written so far when the store grows.
-    class TextStore {
-    public:
-        quint64 add(const QByteArray& utf8);
-        const char* at(quint64 handle) const { return blocks_[handle >> 32].get() + (handle & 0xffffffffu); }
-
-    private:
-        static constexpr size_t kBlock = 1 << 20;
-        std::vector<std::unique_ptr<char[]>> blocks_;
-        size_t used_ = kBlock; // of the last block
-    };
-    TextStore texts_;
+    mutable std::vector<Block> blocks_;
     std::vector<double> widths_;
     std::vector<CellRange> merges_;
     PageSetup page_;
@@ -288,6 +318,11 @@ public:
     int styleCount() const;
     Style styleById(quint32 id) const;
     quint32 styleId(const Style& style);
+
+    // The most bytes of cells and their texts the workbook holds in memory before it moves the
+    // rows used longest ago into its temporary file (by default 16 MB). A workbook that cannot
+    // make or write the file keeps its rows in memory.
+    void setMemoryLimit(size_t bytes);
 
 private:
     std::unique_ptr<BookData> d_;

@@ -215,6 +215,13 @@ private:
             failures_ << what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(e));
     }
 
+    // A cell's write, named by its address only when it failed.
+    void checkCell(lxw_error e, size_t row, size_t column)
+    {
+        if (e != LXW_NO_ERROR)
+            check(e, cellName(int(row) + 1, int(column) + 1));
+    }
+
     void writeSheet(const Sheet& sheet, lxw_worksheet* ws)
     {
         // Columns: one call per run of equal widths.
@@ -230,38 +237,43 @@ private:
 
         // Merges first: the cells written afterwards keep their own formats.
         for (const CellRange& m : sheet.merges()) {
-            const Sheet::CellData* first = cellAt(sheet, m.row1, m.col1);
+            const Sheet::CellData* first = sheet.cellAt(m.row1, m.col1);
             check(worksheet_merge_range(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
                                         lxw_col_t(m.col2 - 1), "", formatFor(first ? first->style : 0)),
                   QStringLiteral("merge %1").arg(rangeName(m)));
         }
 
-        const auto& rows = sheet.rows();
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const Sheet::RowData& row = rows[r];
-            if (row.height >= 0)
-                worksheet_set_row(ws, lxw_row_t(r), row.height, nullptr);
-            for (size_t c = 0; c < row.cells.size(); ++c) {
-                const Sheet::CellData& cell = row.cells[c];
-                const lxw_row_t rr = lxw_row_t(r);
-                const lxw_col_t cc = lxw_col_t(c);
-                switch (cell.kind) {
-                case Sheet::Kind::Empty:
-                    if (cell.style != 0)
-                        worksheet_write_blank(ws, rr, cc, formatFor(cell.style));
-                    break;
-                case Sheet::Kind::Text:
-                    check(worksheet_write_string(ws, rr, cc, sheet.textAt(cell.text), formatFor(cell.style)),
-                          cellName(int(r) + 1, int(c) + 1));
-                    break;
-                case Sheet::Kind::Number:
-                    check(worksheet_write_number(ws, rr, cc, cell.number, formatFor(cell.style)),
-                          cellName(int(r) + 1, int(c) + 1));
-                    break;
-                case Sheet::Kind::Bool:
-                    check(worksheet_write_boolean(ws, rr, cc, cell.number != 0, formatFor(cell.style)),
-                          cellName(int(r) + 1, int(c) + 1));
-                    break;
+        // Rows a block at a time; a block that waits in the workbook's temporary file is read
+        // back for the time it is written.
+        Sheet::Rows scratch;
+        for (int b = 0; b < sheet.blockCount(); ++b) {
+            const Sheet::Rows* block = sheet.rowsOf(b, scratch);
+            if (!block)
+                continue; // the write fails: the rows are lost
+            for (size_t i = 0; i < block->rows.size(); ++i) {
+                const size_t r = size_t(b) * Sheet::kBlockRows + i;
+                const Sheet::RowData& row = block->rows[i];
+                if (row.height >= 0)
+                    worksheet_set_row(ws, lxw_row_t(r), row.height, nullptr);
+                for (size_t c = 0; c < row.cells.size(); ++c) {
+                    const Sheet::CellData& cell = row.cells[c];
+                    const lxw_row_t rr = lxw_row_t(r);
+                    const lxw_col_t cc = lxw_col_t(c);
+                    switch (cell.kind) {
+                    case Sheet::Kind::Empty:
+                        if (cell.style != 0)
+                            worksheet_write_blank(ws, rr, cc, formatFor(cell.style));
+                        break;
+                    case Sheet::Kind::Text:
+                        checkCell(worksheet_write_string(ws, rr, cc, block->text(cell), formatFor(cell.style)), r, c);
+                        break;
+                    case Sheet::Kind::Number:
+                        checkCell(worksheet_write_number(ws, rr, cc, cell.number, formatFor(cell.style)), r, c);
+                        break;
+                    case Sheet::Kind::Bool:
+                        checkCell(worksheet_write_boolean(ws, rr, cc, cell.number != 0, formatFor(cell.style)), r, c);
+                        break;
+                    }
                 }
             }
         }
@@ -271,14 +283,6 @@ private:
         if (sel.isValid())
             worksheet_set_selection(ws, lxw_row_t(sel.row1 - 1), lxw_col_t(sel.col1 - 1), lxw_row_t(sel.row2 - 1),
                                     lxw_col_t(sel.col2 - 1));
-    }
-
-    static const Sheet::CellData* cellAt(const Sheet& sheet, int row, int column)
-    {
-        const auto& rows = sheet.rows();
-        if (size_t(row) > rows.size() || size_t(column) > rows[size_t(row) - 1].cells.size())
-            return nullptr;
-        return &rows[size_t(row) - 1].cells[size_t(column) - 1];
     }
 
     void writePageSetup(const PageSetup& p, lxw_worksheet* ws)
@@ -378,6 +382,10 @@ bool writeXlsx(const Workbook& book, const QString& path, QString* error)
             *error = QStringLiteral("cannot create %1").arg(part);
         return false;
     }
+    // A workbook that has rows in its temporary file is written from there, a block at a time:
+    // libxlsxwriter's own memory then grows beside nothing more than one block of the model.
+    if (book.data()->spilledBytes > 0)
+        book.data()->relieveAll();
     Writer writer(book, out);
     writer.write();
     const lxw_error closed = workbook_close(out);
@@ -391,6 +399,8 @@ bool writeXlsx(const Workbook& book, const QString& path, QString* error)
         return failed(QString::fromUtf8(lxw_strerror(closed)));
     if (!writer.tooLong().isEmpty())
         return failed(QStringLiteral("too long for the file: ") + writer.tooLong().join(QStringLiteral("; ")));
+    if (book.data()->rowsLost)
+        return failed(QStringLiteral("rows of the workbook could not be read back from %1").arg(book.data()->spillPath()));
     QString written = part;
     if (!writer.definedNames().isEmpty()) {
         written = path + QStringLiteral(".names.part");
