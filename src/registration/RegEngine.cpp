@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <chrono>
 #include <exception>
 
 namespace users {
@@ -91,11 +92,12 @@ RegEngine::RegEngine(const QString& owner, RegSteps& steps, QObject* parent)
         t.timer->setSingleShot(t.single);
         connect(t.timer, &QTimer::timeout, this, t.tick);
     }
-    tmrSndData.setInterval(10);
+    setSendTick(10);
     tmrSndData.setSingleShot(true);
     // The queue's pace is this tick: a coarse timer may fire a millisecond late on every entry
     // of a transfer of thousands.
     tmrSndData.setTimerType(Qt::PreciseTimer);
+    setPaceClock({});
     tmrSndDataChk.setInterval(3000);
     tmrSndDataChk.setSingleShot(true);
     connect(&tmrSndData, &QTimer::timeout, this, [this] {
@@ -365,9 +367,9 @@ void RegEngine::User_CommConnect()
     User_BuffInitReg();
     const QString type = field(mTermInfo, 4);
     if (type == QLatin1String("0")) {
-        tmrSndData.setInterval(10);
+        setSendTick(10);
     } else if (type == QLatin1String("1") || type == QLatin1String("2")) {
-        tmrSndData.setInterval(300);
+        setSendTick(300);
         if (!link_.isUp()) {
             // Not connected yet: the next tick tries again.
             if (jobOpen())
@@ -620,9 +622,50 @@ bool RegEngine::queueAdvance()
     ++mSendIndex;
     const bool more = mSendIndex < mSendList.size();
     if (more)
-        tmrSndData.start();
+        startSendTick();
     tmrSndDataChk.stop();
     return more;
+}
+
+void RegEngine::setSendTick(int ms)
+{
+    sendTickMs_ = ms;
+    tmrSndData.setInterval(ms);
+}
+
+void RegEngine::startSendTick()
+{
+    const qint64 now = paceClock_();
+    const qint64 tick = qint64(sendTickMs_) * 1000;
+    const qint64 due = lastTick_ ? qMax(now, *lastTick_ + tick) : now + tick;
+    tickDue_ = due;
+    // Rounded up: the tick never comes before it is due.
+    tmrSndData.start(int((due - now + 999) / 1000));
+}
+
+void RegEngine::queueSent()
+{
+    // A tick counts from when it was due, as a repeating timer's does: a late one does not push
+    // the next one back.
+    const qint64 now = paceClock_();
+    lastTick_ = tickDue_ ? qMin(*tickDue_, now) : now;
+    tickDue_.reset();
+}
+
+void RegEngine::queueRestart()
+{
+    lastTick_.reset();
+    tickDue_.reset();
+}
+
+void RegEngine::setPaceClock(std::function<qint64()> clock)
+{
+    if (!clock)
+        clock = [] {
+            return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    paceClock_ = std::move(clock);
 }
 
 // --- Deferred steps --------------------------------------------------------------------------

@@ -41,6 +41,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace users {
@@ -177,6 +178,25 @@ public:
     // The send queue moves on after an accepted reply: true when an entry is left (its send
     // tick is started); the reply watch stops either way.
     bool queueAdvance();
+    // The send queue's pace. An entry leaves at a tick of tmrSndData after the one that sent the
+    // entry before it, and only once the answer to that one has been handled: the ticks are
+    // counted from the previous send, not from the handling of its answer. They keep to their
+    // interval as a repeating timer's do (a tick that came late does not push the next one back);
+    // an answer handled after the next tick was due sends its successor at once (at the next
+    // turn of the event loop, after the handler under way), and the ticks count on from there.
+    // A queue's first entry leaves a whole tick after the queue starts. The tick is 10 ms, 300 ms
+    // for the ASCII family on a network link (NET_ON sets it).
+    void setSendTick(int ms);
+    int sendTick() const { return sendTickMs_; }
+    // Starts tmrSndData for the next tick of the queue.
+    void startSendTick();
+    // The queue sends (or sends again) an entry now.
+    void queueSent();
+    // A queue starts afresh: its first entry leaves a whole tick after the start.
+    void queueRestart();
+    // The clock the pace is counted on, in microseconds of a steady clock; tests put their own,
+    // an empty function puts the steady clock back.
+    void setPaceClock(std::function<qint64()> clock);
     // The entry the queue waits on is a user-list read start ("USE_RDSTART"); `more`: one follows it.
     bool readStartQueued(bool more = false) const;
     // The progress bar one step on (not past its maximum), with its per cent.
@@ -277,6 +297,12 @@ private:
     int readErrors_ = 0;       // record-number errors of the current user read in a row
     int eraseFailures_ = 0;    // failed fingerprint erases of the job in a row
     int changeDepth_ = 0;
+    int sendTickMs_ = 10;
+    // On the pace clock (µs): when the tick that sent the queue's last entry was due, and when the
+    // tick started is due.
+    std::optional<qint64> lastTick_;
+    std::optional<qint64> tickDue_;
+    std::function<qint64()> paceClock_;
 };
 
 // The messages of the engine.

@@ -154,7 +154,14 @@ int User_RegSlotGet(const QString& termCode, const QString& card)
     return r ? r->slot : 0;
 }
 
-int User_FNGRowCount(const QString& card) { return int(fingerTemplates(card).size()); }
+int User_FNGRowCount(const QString& card)
+{
+    QSqlQuery q(core::mainConn());
+    if (!run(q, QStringLiteral("SELECT COUNT(*) FROM 지문정보 WHERE 카드번호 = ?"), {card.trimmed()}, QStringLiteral("User_FNGRowCount"))
+        || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
 
 QStringList fingerTemplates(const QString& card)
 {

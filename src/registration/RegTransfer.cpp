@@ -133,7 +133,8 @@ void RegTransfer::startQueue(const QStringList& entries, int progressMax)
     e_.mFNGSent = 0;
     e_.progressReset(progressMax);
     e_.tmrSndDataChk.stop();
-    e_.tmrSndData.start();
+    e_.queueRestart();
+    e_.startSendTick();
 }
 
 void RegTransfer::sendWatched(const QByteArray& frame, const QString& logText)
@@ -143,7 +144,9 @@ void RegTransfer::sendWatched(const QByteArray& frame, const QString& logText)
     e_.mSendIndex = 0;
     e_.mRetryCount = 1;
     e_.tmrSndData.stop();
+    e_.queueRestart();
     e_.sendFrame(frame, logText);
+    e_.queueSent();
     e_.tmrSndDataChk.start();
 }
 
@@ -160,6 +163,7 @@ void RegTransfer::tmrSndData_Timer()
         e_.tmrSndDataChk.stop();
         return;
     }
+    e_.queueSent();
     const QString entry = e_.mSendList.at(e_.mSendIndex);
     if (e_.mRetryCount == 0)
         e_.progressStep(); // once per entry, not per resend
@@ -178,7 +182,7 @@ void RegTransfer::tmrSndData_Timer()
 void RegTransfer::tmrSndDataChk_Timer()
 {
     e_.tmrSndDataChk.stop();
-    e_.tmrSndData.start();
+    e_.startSendTick();
 }
 
 void RegTransfer::entryDisplay(const QByteArray& frame)

@@ -365,6 +365,76 @@ private slots:
         }
     }
 
+    // The queue's pace: an entry leaves at the tick counted from the previous entry's send, and
+    // only once the answer to that one has been handled (after its handler, never before it). A
+    // tick that came late does not push the next one back; an answer after the tick restarts the
+    // count from the send it allows.
+    void theNextEntryLeavesAtTheTickAfterThePreviousSend_data()
+    {
+        QTest::addColumn<int>("firstHandled");  // µs on the pace clock; the first entry leaves at 0
+        QTest::addColumn<int>("firstWait");     // ms of the tick then left
+        QTest::addColumn<int>("secondTick");    // when the tick sending the second entry came
+        QTest::addColumn<int>("secondHandled");
+        QTest::addColumn<int>("secondWait");
+        QTest::newRow("answers within the tick") << 3000 << 7 << 10000 << 12000 << 8;
+        QTest::newRow("an answer after the tick") << 12000 << 0 << 12100 << 13000 << 9;
+        QTest::newRow("a tick that came late") << 3000 << 7 << 10600 << 11000 << 9;
+        QTest::newRow("a tick that came late, answered after the next was due") << 3000 << 7 << 15000 << 21000 << 0;
+    }
+    void theNextEntryLeavesAtTheTickAfterThePreviousSend()
+    {
+        QFETCH(int, firstHandled);
+        QFETCH(int, firstWait);
+        QFETCH(int, secondTick);
+        QFETCH(int, secondHandled);
+        QFETCH(int, secondWait);
+        TransferCase c;
+        Terminal t(termsim::Family::Byte, 'D');
+        kx1Link(c, t, 'D');
+        twoUsersSelected(c, 2, 2, 3);
+        QVERIFY(c.engine.openWorkLink("KX1개별등록작업"));
+        t.requests.clear();
+        qint64 clock = 0;
+        c.engine.setPaceClock([&clock] { return clock; });
+        c.transfer.User_CommFNGWriteKX1();
+        QCOMPARE(c.engine.mSendList.size(), 6);
+        QVERIFY(c.engine.tmrSndData.isActive());
+        QCOMPARE(c.engine.tmrSndData.interval(), 10); // the first entry a whole tick after the start
+        // What the queue has planned when a reply has just been handled; the test gives the ticks.
+        struct Seen {
+            bool handled = false;
+            bool tick = false;
+            int wait = -1;
+            int sendIndex = -1;
+            int sends = -1;
+        } seen;
+        QObject::connect(&c.engine.link(), &links::JobLink::frameReceived, [&] {
+            seen = {true, c.engine.tmrSndData.isActive(), c.engine.tmrSndData.interval(), c.engine.mSendIndex,
+                    c.engine.mRetryCount};
+            c.engine.tmrSndData.stop();
+        });
+        const int ticks[] = {0, secondTick};
+        const int handled[] = {firstHandled, secondHandled};
+        const int waits[] = {firstWait, secondWait};
+        for (int entry = 0; entry < 2; ++entry) {
+            seen = {};
+            clock = ticks[entry];
+            c.engine.tmrSndData.stop();
+            c.transfer.tmrSndData_Timer();
+            QCOMPARE(c.engine.mRetryCount, 1);
+            // However long the answer takes, nothing else leaves before it.
+            clock = ticks[entry] + 50000;
+            QVERIFY(!c.engine.tmrSndData.isActive());
+            clock = handled[entry];
+            QTRY_VERIFY(seen.handled);
+            QCOMPARE(seen.sendIndex, entry + 1);
+            QCOMPARE(seen.sends, 0); // the next entry has not left inside the handler
+            QVERIFY(seen.tick);
+            QCOMPARE(seen.wait, waits[entry]);
+        }
+        QCOMPARE(t.kinds(), (QStringList{"75", "75"}));
+    }
+
     void aJobEndedMidQueuePutsUnacknowledgedRowsBack()
     {
         TransferCase c;
