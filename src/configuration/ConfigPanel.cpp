@@ -1,6 +1,7 @@
 #include "configuration/ConfigPanel.h"
 
 #include "link/proto/Frames.h"
+#include "ui/FieldWidth.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -148,6 +149,7 @@ QLineEdit* number(const char* name, int side, int lo, int hi, int element = -1)
 {
     QLineEdit* e = lineEdit(named(name, side, element), side, 6);
     e->setValidator(new QIntValidator(side == 1 && QByteArray(name) == "txtDeviceID" ? 1 : lo, hi, e));
+    ui::fitToValues(e);
     return e;
 }
 
@@ -283,6 +285,7 @@ void ConfigPanel::Builder::leftColumn()
     for (int i = 0; i < 2; ++i)
         place(1 + i, 0, {{36 + i, QStringLiteral("관리자 #%1").arg(i + 1)}}, [&](int s) {
             side_[s]->txtMCard[i] = lineEdit(named("txtMCard", s, i), s, 20);
+            ui::fitToValues(side_[s]->txtMCard[i], ui::ValueKind::Card);
             return QList<QWidget*>{side_[s]->txtMCard[i]};
         });
     place(3, 0, {{11, QStringLiteral("회사코드")}}, [&](int s) {
@@ -300,6 +303,7 @@ void ConfigPanel::Builder::leftColumn()
         side_[s]->TDBNTxDelayTime = lineEdit(named("TDBNTxDelayTime", s), s, 6);
         side_[s]->txDelayLimits = new QIntValidator(0, 9, side_[s]->TDBNTxDelayTime);
         side_[s]->TDBNTxDelayTime->setValidator(side_[s]->txDelayLimits);
+        ui::fitToValues(side_[s]->TDBNTxDelayTime);
         return QList<QWidget*>{side_[s]->TDBNTxDelayTime};
     });
     for (int r = 1; r <= 2; ++r)
@@ -343,12 +347,15 @@ void ConfigPanel::Builder::rightColumn()
         options(c.optSig, "optSig", s, {QStringLiteral("저장안함"), QStringLiteral("저장함")});
         c.txtServerIP = lineEdit(named("txtServerIP", s), 1, 15);
         c.txtServerPort = lineEdit(named("txtServerPort", s), 1, 5);
+        ui::fitToValues(c.txtServerIP, ui::ValueKind::Address);
+        ui::fitToValues(c.txtServerPort, ui::ValueKind::Port);
         return QList<QWidget*>{c.optSig.box, c.txtServerIP, c.txtServerPort};
     });
     place(3, 2, {{15, QString()}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.optReadType, "optReadType", s, {QStringLiteral("가능함"), QStringLiteral("버튼선택")});
         c.txtIP[0] = lineEdit(named("txtIP", s, 0), 1, 15);
+        ui::fitToValues(c.txtIP[0], ui::ValueKind::Address);
         c.chkDHCP = check(named("chkDHCP", s), QStringLiteral("DHCP"));
         c.chkDHCP->setEnabled(s == 1);
         return QList<QWidget*>{c.optReadType.box, c.txtIP[0], c.chkDHCP};
@@ -357,12 +364,14 @@ void ConfigPanel::Builder::rightColumn()
         Controls& c = *side_[s];
         options(c.optReadTime, "optReadTime", s, {QStringLiteral("빠름"), QStringLiteral("보통"), QStringLiteral("느림")});
         c.txtIP[1] = lineEdit(named("txtIP", s, 1), 1, 15);
+        ui::fitToValues(c.txtIP[1], ui::ValueKind::Address);
         return QList<QWidget*>{c.optReadTime.box, c.txtIP[1]};
     });
     place(5, 2, {{35, QStringLiteral("카드읽기방식")}}, [&](int s) {
         Controls& c = *side_[s];
         options(c.OptCardRead, "OptCardRead", s, {QStringLiteral("카드번호"), QStringLiteral("사원번호")});
         c.txtIP[2] = lineEdit(named("txtIP", s, 2), 1, 15);
+        ui::fitToValues(c.txtIP[2], ui::ValueKind::Address);
         return QList<QWidget*>{c.OptCardRead.box, c.txtIP[2]};
     });
     const int advertLabels[] = {40, 73, 74};

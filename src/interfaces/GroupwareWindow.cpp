@@ -5,6 +5,7 @@
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/FieldOrder.h"
+#include "ui/FieldWidth.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -23,6 +24,7 @@ GroupwareWindow::GroupwareWindow(QWidget* parent) : QWidget(parent)
     card_ = new ui::SelectAllLineEdit(this);
     card_->setObjectName(QStringLiteral("txtCardNo"));
     card_->setMaxLength(8);
+    ui::fitToValues(card_, ui::ValueKind::Card);
     date_ = new ui::DateBox(this);
     date_->setObjectName(QStringLiteral("txtDate"));
     date_->setDate(core::now().date());

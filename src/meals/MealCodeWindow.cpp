@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "meals/Amounts.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldWidth.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -81,6 +82,8 @@ MealCodeWindow::MealCodeWindow(QWidget* parent)
     price_->setObjectName(QStringLiteral("TDBNumber"));
     price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9, ]{0,11}")), price_));
+    // Up to " ##,###,###", as the price is shown.
+    ui::fitToNumbers(price_, 0, 99'999'999, true);
     connect(price_, &QLineEdit::editingFinished, this, [this] { price_->setText(formatAmount(priceOf(price_->text()))); });
 
     auto* fields = new QGridLayout;

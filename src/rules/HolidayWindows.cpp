@@ -5,6 +5,7 @@
 #include "core/WindowRegistry.h"
 #include "rules/WindowParts.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldWidth.h"
 #include "ui/InputLength.h"
 
 #include <QCheckBox>
@@ -180,6 +181,7 @@ PersonalHolidayWindow::PersonalHolidayWindow(const QString& systemName)
     dateEnd_->setObjectName(QStringLiteral("TDBDateEnd"));
     name_->setObjectName(QStringLiteral("txtField(1)"));
     ui::setAnsiMaxLength(card_, 8);
+    ui::fitToValues(card_, ui::ValueKind::Card);
     ui::setAnsiMaxLength(name_, 20);
     list()->setColumns({{QStringLiteral("카드번호"), 4000},
                         ui::GridColumn{QStringLiteral("휴일일자"), 2000}.showing(ui::ValueKind::Date),

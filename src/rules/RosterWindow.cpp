@@ -4,6 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "rules/WindowParts.h"
 #include "ui/DateTimeBoxes.h"
+#include "ui/FieldWidth.h"
 #include "ui/InputLength.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ RosterWindow::RosterWindow(const QString& systemName)
     end_->setObjectName(QStringLiteral("TDBDate(1)"));
     workType_->setObjectName(QStringLiteral("cboField(0)"));
     ui::setAnsiMaxLength(card_, 8);
+    ui::fitToValues(card_, ui::ValueKind::Card);
     perUser_->setChecked(true);
 
     list()->setColumns({{QStringLiteral("카드번호"), 4000},

@@ -4,6 +4,7 @@
 #include "core/WindowRegistry.h"
 #include "terminals/PanelFrame.h"
 #include "ui/ButtonArray.h"
+#include "ui/FieldWidth.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -103,6 +104,17 @@ ConfigNoticeWindow::ConfigNoticeWindow(QWidget* parent) : QWidget(parent)
     modes->addWidget(textBox(QStringLiteral("txtPRXkpID")), 12, 3);
     panel->addLayout(modes);
     layout->addLayout(panel, 1);
+
+    // What the boxes show, as the terminal's block carries it: cards of four bytes, the company
+    // code in four decimal digits, the other numbers in a byte each, times of day.
+    const auto box = [this](const QString& name) { return findChild<QLineEdit*>(name); };
+    for (int i = 0; i < 2; ++i)
+        ui::fitToValues(box(QStringLiteral("txtMCard(%1)").arg(i)), ui::ValueKind::Card);
+    ui::fitToNumbers(box(QStringLiteral("txtCompCode")), 0, 9999);
+    for (const char* name : {"txtDeviceID", "txtCurrMode", "txtR1Time", "txtR2Time", "TDBNTxDelayTime", "txtPRXkpID"})
+        ui::fitToNumbers(box(QString::fromLatin1(name)), 0, 255);
+    for (int e = 0; e < 20; ++e)
+        ui::fitToValues(box(QStringLiteral("DTPTime(%1)").arg(e)), ui::ValueKind::HourMinute);
 
     // The end runs from loading; a refill does not restart it.
     tmrEnd.setInterval(kEndMs);

@@ -4,6 +4,7 @@
 #include "terminals/TerminalRegister.h"
 #include "terminals/TerminalRegisterWindow.h"
 #include "ui/FieldOrder.h"
+#include "ui/FieldWidth.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 
@@ -64,6 +65,10 @@ FinderWindow::FinderWindow(QWidget* parent) : QWidget(parent)
     localIp_ = displayBox(QStringLiteral("txtLocalIP"), this);
     subnet_ = displayBox(QStringLiteral("txtLocalSubnet"), this);
     gateway_ = displayBox(QStringLiteral("txtLocalGateway"), this);
+    ui::fitToNumbers(id_, 0, 255);
+    for (QLineEdit* address : {ip_, localIp_, subnet_, gateway_})
+        ui::fitToValues(address, ui::ValueKind::Address);
+    ui::fitToValues(port_, ui::ValueKind::Port);
 
     mode_ = new QButtonGroup(this);
     auto* modeRow = new QHBoxLayout;

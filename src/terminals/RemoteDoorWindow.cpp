@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
+#include "ui/FieldWidth.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -58,6 +59,7 @@ RemoteDoorWindow::RemoteDoorWindow(QWidget* parent)
         seconds->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(10|[1-9])?")), seconds));
         seconds->setAlignment(Qt::AlignRight);
         seconds->setFixedWidth(ui::twipsToPixels(600));
+        ui::fitToNumbers(seconds, 1, 10);
         grid->addWidget(seconds, DoorForSeconds, 1);
         grid->addWidget(new QLabel(QStringLiteral("초"), box), DoorForSeconds, 2);
         grid->setColumnStretch(3, 1);

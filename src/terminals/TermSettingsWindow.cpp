@@ -3,6 +3,7 @@
 #include "core/TimeText.h"
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
+#include "ui/FieldWidth.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -90,6 +91,7 @@ TermSettingsWindow::TermSettingsWindow(QWidget* parent) : ui::ListEditorWindow(k
         auto* box = new ui::SelectAllLineEdit(this);
         box->setObjectName(QStringLiteral("txtMCard(%1)").arg(i));
         box->setMaxLength(20);
+        ui::fitToValues(box, ui::ValueKind::Card);
         mCard_[i] = box;
     }
     compCode_ = numberBox(QStringLiteral("txtCompCode"), 1, 9999, this);

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/WindowRegistry.h"
 #include "ui/ButtonArray.h"
+#include "ui/FieldWidth.h"
 #include "ui/Widgets.h"
 
 #include <QButtonGroup>
@@ -106,6 +107,10 @@ void TerminalRegisterWindow::buildFields()
     fields_[ComField]->setMaxLength(10);
     fields_[AddressField]->setMaxLength(30);
     fields_[TcpField]->setMaxLength(10);
+    // Any typing is taken and set right when the field is left (1 to 10, a port).
+    ui::fitToNumbers(fields_[ComField], 1, 10);
+    ui::fitToValues(fields_[AddressField], ui::ValueKind::Address);
+    ui::fitToValues(fields_[TcpField], ui::ValueKind::Port);
     connect(fields_[ComField], &QLineEdit::editingFinished, this,
             [this] { fields_[ComField]->setText(comPortAfterLeave(fields_[ComField]->text())); });
     connect(fields_[TcpField], &QLineEdit::editingFinished, this,

@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/TimeText.h"
+#include "ui/FieldWidth.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -34,6 +35,7 @@ ValueBox::ValueBox(const QString& mask, QWidget* parent) : SelectAllLineEdit(par
 {
     // The blanks of the mask stand for the digits not typed yet.
     setInputMask(mask + QStringLiteral("; "));
+    fitToValues(this);
     connect(this, &QLineEdit::editingFinished, this, &ValueBox::settle);
 }
 

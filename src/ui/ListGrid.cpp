@@ -44,40 +44,6 @@ int compareKeys(const SortKey& a, const SortKey& b)
     return a.text.compare(b.text, Qt::CaseInsensitive);
 }
 
-// A value of the kind as wide as any can be: '9' stands for a decimal digit and 'H' for a
-// hexadecimal one, each replaced by the widest of its kind at the font.
-QString widestValue(ValueKind kind, const QFontMetricsF& metrics)
-{
-    QString pattern;
-    switch (kind) {
-    case ValueKind::Text: return QString();
-    case ValueKind::Card: pattern = QStringLiteral("HHHHHHHH"); break;
-    case ValueKind::Date: pattern = QStringLiteral("9999-99-99"); break;
-    case ValueKind::Time: pattern = QStringLiteral("99:99:99"); break;
-    case ValueKind::HourMinute: pattern = QStringLiteral("99:99"); break;
-    case ValueKind::DateTime: pattern = QStringLiteral("9999-99-99 99:99:99"); break;
-    case ValueKind::TimeRange: pattern = QStringLiteral("99:99:99 ~ 99:99:99"); break;
-    case ValueKind::Tally: pattern = QStringLiteral("999 - 9999:99"); break;
-    case ValueKind::Phone: pattern = QStringLiteral("999-9999-9999"); break;
-    }
-    const auto widest = [&metrics](QLatin1StringView chars) {
-        QChar best = chars.front();
-        for (QChar c : chars)
-            if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
-                best = c;
-        return best;
-    };
-    const QChar digit = widest(QLatin1StringView("0123456789"));
-    const QChar hex = widest(QLatin1StringView("0123456789ABCDEF"));
-    for (QChar& c : pattern) {
-        if (c == QLatin1Char('9'))
-            c = digit;
-        else if (c == QLatin1Char('H'))
-            c = hex;
-    }
-    return pattern;
-}
-
 } // namespace
 
 int fittedColumnWidth(const QTableView* view, int column, int widthTwips, ValueKind kind)

@@ -21,6 +21,8 @@
 // (a card, a date, a time, ...) at the grid's fonts: the widths in twips were chosen for the
 // fonts of another screen, and a cut value ("2026-1…") is a value the operator cannot read.
 // The fit is measured again whenever the grid's or its header's font or style changes.
+#include "ui/ValueKinds.h"
+
 #include <QAbstractTableModel>
 #include <QPersistentModelIndex>
 #include <QHeaderView>
@@ -31,19 +33,6 @@
 class QSqlQuery;
 
 namespace ui {
-
-// The kind of value a column shows, for the least width that shows every value of it whole.
-enum class ValueKind {
-    Text,       // nothing beyond the caption and the given width
-    Card,       // a card number: 8 hexadecimal digits
-    Date,       // yyyy-MM-dd
-    Time,       // HH:mm:ss, a time of day or a duration as stored
-    HourMinute, // HH:mm
-    DateTime,   // yyyy-MM-dd HH:mm:ss
-    TimeRange,  // from and to, each HH:mm:ss: "09:00:00 ~ 18:00:00"
-    Tally,      // a count of days and their total time: "31 - 248:30"
-    Phone,      // a telephone number: "010-1234-5678"
-};
 
 struct GridColumn {
     QString caption;

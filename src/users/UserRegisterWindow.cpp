@@ -16,6 +16,7 @@
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/FieldOrder.h"
+#include "ui/FieldWidth.h"
 #include "ui/ListGrid.h"
 #include "ui/Widgets.h"
 #include "users/RegisterFace.h"
@@ -439,6 +440,10 @@ void UserRegisterWindow::applyFace()
     if (policy_->keepsIssueDateCaption())
         labels_[6]->setText(QStringLiteral("발급일자"));
     labels_[8]->setVisible(f.label8Shown);
+    ui::fitToValues(txtField_[0], ui::ValueKind::Card);
+    // The telephone numbers; at the student layout the first of the two boxes is the student number.
+    ui::fitToValues(txtField_[2], f.studentNumberLayout ? ui::ValueKind::Text : ui::ValueKind::Phone);
+    ui::fitToValues(txtField_[3], ui::ValueKind::Phone);
     txtField_[5]->setMaxLength(f.box5MaxLength);
     txtField_[5]->setFixedWidth(px(f.box5WidthTwips));
     txtField_[6]->setFixedWidth(px(f.box6WidthTwips));

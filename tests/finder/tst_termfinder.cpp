@@ -5,6 +5,7 @@
 #include "proto/Hex.h"
 
 #include "finder/Form1.h"
+#include "fixtures/FieldChecks.h"
 #include "link/proto/Crc16.h"
 
 #include <QButtonGroup>
@@ -344,6 +345,26 @@ private slots:
         QCOMPARE(w.field(Field::ID)->selectedText(), QString("300"));
         findertest::settle();
         QVERIFY(t.requests.isEmpty());
+    }
+
+    // Every field shows the widest value it may hold whole: a device number, addresses, a port.
+    void fieldsShowTheirWidestValuesWhole()
+    {
+        Form1 w(loopback(findertest::freeUdpPort()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const std::pair<Field, ui::ValueKind> fields[] = {
+            {Field::ID, ui::ValueKind::Text},          {Field::IP, ui::ValueKind::Address},
+            {Field::Port, ui::ValueKind::Port},        {Field::LocalIP, ui::ValueKind::Address},
+            {Field::Subnet, ui::ValueKind::Address},   {Field::Gateway, ui::ValueKind::Address}};
+        QStringList cut;
+        for (const auto& [f, kind] : fields) {
+            QLineEdit* field = w.field(f);
+            const auto numbers = f == Field::ID ? std::optional<ui::NumberRange>({0, 255}) : std::nullopt;
+            if (const QString problem = fixtures::cutOf(field, fixtures::widestValueFor(field, kind, numbers)); !problem.isEmpty())
+                cut << field->objectName() + QStringLiteral(": ") + problem;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void aTakenPortIsListedAndNothingIsSent()

@@ -1,6 +1,8 @@
 // Every registered window, opened by its name inside the main window of each edition and at the
-// sites that place windows, lies inside the main window's work area, and every control an
-// operator may use lies inside the window, in view.
+// sites that place windows, lies inside the main window's work area, every control an operator
+// may use lies inside the window, in view, and every field that shows values of a kind (an
+// address, a port, a card, a date, a time, a number up to its limit) shows the widest of them
+// whole at the program's font.
 //
 // The offscreen platform draws no real frame around a window of its own, so such a window's
 // frame is taken as a child window's frame of the same size: Qt draws the frame of a child window
@@ -11,9 +13,12 @@
 #include "configuration/ConfigSettings.h"
 #include "core/State.h"
 #include "core/WindowRegistry.h"
+#include "fixtures/FieldChecks.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TestDatabase.h"
 #include "shell/MDIMain.h"
+#include "termsim/SimulatedTerminal.h"
+#include "ui/FieldWidth.h"
 #include "ui/HostedWindow.h"
 #include "ui/Widgets.h"
 #include "users/RegisterFace.h"
@@ -30,6 +35,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
+
+#include <array>
 
 using namespace shelltest;
 using core::G;
@@ -169,11 +176,33 @@ QStringList controlsOutside(QWidget* window)
     return out;
 }
 
-// The controls outside, on every page of every tab widget of the window. The pages are turned
-// without telling the window, which would start a page's terminal job.
-QStringList controlsOutsideOnEveryPage(QWidget* window)
+// The fields of the window in view that cut the widest value of their kind: the kind the window
+// gave the field, or what its validator, input mask or spin box says of its values.
+QStringList fieldsCuttingValues(QWidget* window)
 {
-    QStringList out = controlsOutside(window);
+    QStringList out;
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(window))
+            continue;
+        const QString widest = fixtures::widestValueFor(field, ui::valueKindOf(field), ui::numberRangeOf(field));
+        if (widest.isEmpty())
+            continue;
+        if (const QString cut = fixtures::cutOf(field, widest); !cut.isEmpty()) {
+            // A spin box's own field goes by the spin box's name.
+            const QWidget* named = qobject_cast<QAbstractSpinBox*>(field->parentWidget()) ? field->parentWidget() : field;
+            out << QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(named->metaObject()->className()), named->objectName(), cut);
+        }
+    }
+    return out;
+}
+
+QStringList problemsInView(QWidget* window) { return controlsOutside(window) + fieldsCuttingValues(window); }
+
+// What keeps the controls from being used, on every page of every tab widget of the window. The
+// pages are turned without telling the window, which would start a page's terminal job.
+QStringList problemsOnEveryPage(QWidget* window)
+{
+    QStringList out = problemsInView(window);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         const QSignalBlocker quiet(tabs);
         const int first = tabs->currentIndex();
@@ -182,7 +211,7 @@ QStringList controlsOutsideOnEveryPage(QWidget* window)
                 continue;
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            for (const QString& s : controlsOutside(window))
+            for (const QString& s : problemsInView(window))
                 out << QStringLiteral("[%1] ").arg(tabs->tabText(i).trimmed()) + s;
         }
         tabs->setCurrentIndex(first);
@@ -198,7 +227,7 @@ QStringList problemsOf(const QString& name, QWidget* window, const QRect& workAr
     const QRect frame = frameOf(window);
     if (!workArea.contains(frame))
         out << QStringLiteral("frame %1 outside the work area %2").arg(text(frame), text(workArea));
-    out << controlsOutsideOnEveryPage(window);
+    out << problemsOnEveryPage(window);
     for (QString& s : out)
         s.prepend(name + QStringLiteral(": "));
     return out;
@@ -279,6 +308,88 @@ private slots:
         for (const QString& p : problems)
             qWarning().noquote() << p;
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));
+        closeWindow(window);
+    }
+
+    // The configuration tab of a KX1 with its network settings stored and in its own block: the
+    // addresses and the port show whole on the computer's side and on the terminal's.
+    void configurationTabShowsNetworkSettingsWhole_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // server, port, terminal, mask, gateway
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("a small office")
+            << QStringList{"192.168.0.10", "8080", "192.168.0.100", "255.255.255.0", "192.168.0.1"}
+            << QStringList{"192.168.0.10", "8080", "150.113.76.39", "255.255.255.0", "150.113.76.1"};
+        QTest::newRow("the longest addresses")
+            << QStringList{"192.168.100.200", "65535", "192.168.100.201", "255.255.255.255", "192.168.100.254"}
+            << QStringList{"192.168.100.200", "65535", "192.168.100.201", "255.255.255.255", "192.168.100.254"};
+    }
+    void configurationTabShowsNetworkSettingsWhole()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, read);
+        ShellCase c("VORAN", "");
+        QVERIFY(c.ready);
+        termsim::Identity id;
+        id.device = 1;
+        id.family = termsim::Family::Byte;
+        termsim::SimulatedTerminal terminal(id);
+        QVERIFY(terminal.listen(QHostAddress::LocalHost, 0));
+        // Addresses as the block and the stored row keep them: last octet first.
+        const auto octets = [](const QString& address) {
+            QList<int> out;
+            for (const QString& part : address.split('.'))
+                out.prepend(part.toInt());
+            return out;
+        };
+        // The terminal's block: the server's address at 236, its port at 240 (low byte first),
+        // the terminal's address, mask and gateway from 248.
+        proto::Bytes& block = terminal.terminal().byteConfigBlock();
+        block.assign(400, 0);
+        const std::pair<int, int> places[] = {{0, 236}, {2, 248}, {3, 252}, {4, 256}};
+        for (const auto& [value, at] : places) {
+            const QList<int> back = octets(read[value]);
+            for (int i = 0; i < 4; ++i)
+                block[std::size_t(at + i)] = proto::Byte(back[i]);
+        }
+        block[240] = proto::Byte(read[1].toInt() & 0xFF);
+        block[241] = proto::Byte(read[1].toInt() >> 8);
+        // The stored row's LAN: the same in hexadecimal pairs, with DHCP off and the bytes the tab
+        // does not show as zeros.
+        const auto hexOf = [](const QList<int>& bytes) {
+            QString out;
+            for (int b : bytes)
+                out += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            return out;
+        };
+        const QString zeros = hexOf({0, 0, 0, 0, 0, 0});
+        const QString lan = hexOf(octets(stored[0])) + hexOf({stored[1].toInt() & 0xFF, stored[1].toInt() >> 8})
+            + zeros + hexOf(octets(stored[2])) + hexOf(octets(stored[3])) + hexOf(octets(stored[4]));
+        QVERIFY(fixtures::run("UPDATE 단말기정보 SET 단말기IP = '127.0.0.1', 단말기PORT = ? WHERE 단말기코드 = 'T0001'",
+                              {terminal.listenPort()}));
+        QVERIFY(fixtures::run("UPDATE 단말기환경 SET LAN = ? WHERE 단말기코드 = 'T0001'", {lan}));
+
+        auto* window = qobject_cast<users::UserRegisterWindow*>(core::ShowChildForm("frm사용자등록2"));
+        QVERIFY(window);
+        window->findChild<QTabWidget*>("C1Tab")->setCurrentIndex(users::ConfigurationTab);
+        QTRY_COMPARE(window->findChild<QLineEdit*>("txtIPTerm(0)")->text(), read[2]);
+        QCoreApplication::processEvents();
+
+        // The computer's side, then the terminal's.
+        const std::array<QStringList, 2> names{
+            QStringList{"txtServerIP", "txtServerPort", "txtIP(0)", "txtIP(1)", "txtIP(2)"},
+            QStringList{"txtServerIPTerm", "txtServerPortTerm", "txtIPTerm(0)", "txtIPTerm(1)", "txtIPTerm(2)"}};
+        QStringList cut;
+        for (std::size_t side = 0; side < names.size(); ++side) {
+            for (int i = 0; i < names[side].size(); ++i) {
+                auto* field = window->findChild<QLineEdit*>(names[side][i]);
+                QVERIFY2(field, qPrintable(names[side][i]));
+                QCOMPARE(field->text(), (side == 0 ? stored : read)[i]);
+                if (const QString problem = fixtures::cutOf(field, field->text()); !problem.isEmpty())
+                    cut << names[side][i] + QStringLiteral(": ") + problem;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         closeWindow(window);
     }
 

@@ -3,6 +3,7 @@
 // order and the focus after "신규".
 #include "core/Rights.h"
 #include "core/State.h"
+#include "fixtures/FieldChecks.h"
 #include "fixtures/GridChecks.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/TabWalk.h"
@@ -11,6 +12,7 @@
 #include "ui/ButtonArray.h"
 #include "ui/DateTimeBoxes.h"
 #include "ui/FieldOrder.h"
+#include "ui/FieldWidth.h"
 #include "ui/InputLength.h"
 #include "ui/ListEditorWindow.h"
 #include "ui/ListGrid.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -707,6 +710,93 @@ private slots:
         ui::fitColumn(&table, 0, 300, ui::ValueKind::Date);
         ui::fitColumn(&table, 1, 300);
         QVERIFY2(fixtures::cutTexts(&table).isEmpty(), qPrintable(fixtures::cutTexts(&table).join("; ")));
+    }
+
+    // --- Field widths --------------------------------------------------------------------------------
+
+    // A field that its window makes too narrow still shows the widest value it may hold whole,
+    // whether the window gave its kind or numbers or its validator or input mask tells them, also
+    // after its font grows.
+    void fieldsShowTheWidestValueOfTheirKind_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("an address") << 0;
+        QTest::newRow("a port") << 1;
+        QTest::newRow("a card") << 2;
+        QTest::newRow("numbers with a sign") << 3;
+        QTest::newRow("amounts in groups") << 4;
+        QTest::newRow("a validator of whole numbers") << 5;
+        QTest::newRow("an input mask") << 6;
+        QTest::newRow("a date box") << 7;
+        QTest::newRow("a time box of hours and minutes") << 8;
+    }
+    void fieldsShowTheWidestValueOfTheirKind()
+    {
+        QFETCH(int, how);
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        QLineEdit* field = nullptr;
+        switch (how) {
+        case 7: field = new ui::DateBox; break;
+        case 8: field = new ui::TimeBox(ui::TimeBox::Shows::Minutes); break;
+        default: field = new QLineEdit; break;
+        }
+        switch (how) {
+        case 0: ui::fitToValues(field, ui::ValueKind::Address); break;
+        case 1: ui::fitToValues(field, ui::ValueKind::Port); break;
+        case 2: ui::fitToValues(field, ui::ValueKind::Card); break;
+        case 3: ui::fitToNumbers(field, -30, 30); break;
+        case 4: ui::fitToNumbers(field, 0, 99'999'999, true); break;
+        case 5:
+            field->setValidator(new QIntValidator(1, 9999, field));
+            ui::fitToValues(field);
+            break;
+        case 6:
+            field->setInputMask(QStringLiteral("0000-00-00;_"));
+            ui::fitToValues(field);
+            break;
+        default: break;
+        }
+        // The window's own width, set after the kind, as a window built from its design does.
+        field->setFixedWidth(20);
+        row->addWidget(field);
+        row->addStretch();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto cut = [field] {
+            const QString widest = fixtures::widestValueFor(field, ui::valueKindOf(field), ui::numberRangeOf(field));
+            return widest.isEmpty() ? QStringLiteral("no widest value") : fixtures::cutOf(field, widest);
+        };
+        QVERIFY2(cut().isEmpty(), qPrintable(cut()));
+        QFont bigger = field->font();
+        bigger.setPointSize(18);
+        field->setFont(bigger);
+        QCoreApplication::processEvents();
+        QVERIFY2(cut().isEmpty(), qPrintable(cut()));
+    }
+
+    // A field whose validator's range grows (the family of a terminal gives a setting another
+    // limit) widens with it.
+    void aFieldFollowsItsValidatorsRange()
+    {
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* field = new QLineEdit;
+        auto* limits = new QIntValidator(0, 9, field);
+        field->setValidator(limits);
+        ui::fitToValues(field);
+        row->addWidget(field);
+        row->addStretch();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int narrow = field->minimumWidth();
+        limits->setTop(100000);
+        QCoreApplication::processEvents();
+        QVERIFY(field->minimumWidth() > narrow);
+        const QString widest = fixtures::widestValueFor(field, ui::ValueKind::Text, std::nullopt);
+        QCOMPARE(widest.size(), 6);
+        QVERIFY2(fixtures::cutOf(field, widest).isEmpty(), qPrintable(fixtures::cutOf(field, widest)));
     }
 
     // --- Fields of an editor window --------------------------------------------------------------
