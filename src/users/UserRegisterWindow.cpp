@@ -173,6 +173,8 @@ void UserRegisterWindow::buildAllUsersTab(QWidget* page)
         txtField_[i]->setMaxLength(kMaxLength[i]);
         txtField_[i]->installEventFilter(this);
     }
+    ui::fitToValues(txtField_[0], ui::ValueKind::Card);
+    ui::fitToValues(txtField_[3], ui::ValueKind::Phone);
     for (int i = 0; i < 2; ++i) {
         cboField_[i] = new QComboBox(page);
         cboField_[i]->setObjectName(QStringLiteral("cboField(%1)").arg(i));
@@ -440,10 +442,9 @@ void UserRegisterWindow::applyFace()
     if (policy_->keepsIssueDateCaption())
         labels_[6]->setText(QStringLiteral("발급일자"));
     labels_[8]->setVisible(f.label8Shown);
-    ui::fitToValues(txtField_[0], ui::ValueKind::Card);
-    // The telephone numbers; at the student layout the first of the two boxes is the student number.
-    ui::fitToValues(txtField_[2], f.studentNumberLayout ? ui::ValueKind::Text : ui::ValueKind::Phone);
-    ui::fitToValues(txtField_[3], ui::ValueKind::Phone);
+    // The first telephone box holds the student number at the student layout.
+    if (!f.studentNumberLayout)
+        ui::fitToValues(txtField_[2], ui::ValueKind::Phone);
     txtField_[5]->setMaxLength(f.box5MaxLength);
     txtField_[5]->setFixedWidth(px(f.box5WidthTwips));
     txtField_[6]->setFixedWidth(px(f.box6WidthTwips));
